@@ -1,0 +1,17 @@
+// Turning hands and n_cards_per_hand into the state the search needs.
+#pragma once
+
+// Empties the deal: every hand slot 0, no card present, count 0.
+void deal_reset();
+
+// Derivation, first step: the trick and card counts.
+void deal_derive_counts();
+
+// Derivation, the rest: suit lengths, dist, dist_start, holders and sides.
+void deal_derive_holdings();
+
+// Both derivation steps in order (for callers that show nothing between them).
+void deal_derive();
+
+// Where each dealt card sits in hands; run last, once the deal is final.
+void deal_locate_cards();

@@ -1,0 +1,4 @@
+#include "program/processing.h"
+
+// Minimal driver until the search lands.
+void processing() {}
