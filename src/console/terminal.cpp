@@ -152,8 +152,7 @@ void check_size() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
     if (size.ws_col >= screen_columns && size.ws_row >= screen_rows) return;
-    std::fprintf(stderr, "ddanalyse needs a terminal of at least 80 columns and 25 rows; this one has %d and %d.\n",
-                 size.ws_col, size.ws_row);
+    std::fprintf(stderr, "ddanalyse needs an 80x25 terminal; this one is %dx%d.\n", size.ws_col, size.ws_row);
     std::exit(1);
 }
 
