@@ -97,8 +97,9 @@ void delay_ms(int milliseconds);
 // cursor at 1,1, no bells) and takes the keys from this text, decoded exactly
 // as bytes from a pipe are. Nothing is drawn to the terminal.
 void console_use_script(const char* keys);
-// What happens when the script runs out of keys; by default the program ends
-// as at end of input. A test may install a handler that throws.
+// What happens when the keys run out; by default the program ends as at end
+// of input. A test may install a handler that throws; nullptr puts the
+// default back, and a handler that returns ends the program as well.
 void console_on_end_of_input(void (*handler)());
 // One row of the screen (1 to 25), all 80 columns.
 std::string console_row(int row);
