@@ -89,6 +89,8 @@ struct time_of_day {
     unsigned ti_sec;
 };
 void get_time(time_of_day* t);
+// The split get_time makes of a count of hundredths; hours go past 23.
+time_of_day time_of_day_from_hundredths(unsigned long long hundredths);
 void delay_ms(int milliseconds);
 
 // ---- For tests ----
