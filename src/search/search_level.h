@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "program/globals.h"
+#include "search/transposition_table.h"
 
 // plain: the search proper; b: the one trick after a bound fell to 0;
 // a: every trick after that.
@@ -15,6 +16,7 @@ inline void play_card(int player, int x, int card_n) {
     dist[4 * player + (x & 240)]--;
     cards_present[x] = 4;
     *location[x] = 0;
+    held_cards ^= std::uint64_t{1} << x;
     card.list[card_n] = static_cast<signed char>(x);
 }
 
@@ -22,6 +24,7 @@ inline void take_back_card(int player, int x) {
     cards_present[x] = player;
     dist[4 * player + (x & 240)]++;
     *location[x] = static_cast<signed char>(x);
+    held_cards ^= std::uint64_t{1} << x;
 }
 
 // The line from card_n to the end of the deal, saved or restored.
