@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "program/processing.h"
 #include "random_deals.h"
 #include "search/search.h"
@@ -18,6 +19,7 @@ namespace {
 struct outcome {
     std::string report;
     std::string line;  // every position of card.list the deal has
+    std::string screen;
     unsigned long long calls;
 };
 
@@ -43,6 +45,7 @@ std::string case_text(const case_deal& deal) {
 
 outcome analyse(const case_deal& deal, bool with_table) {
     use_transposition_table = with_table;
+    console_use_script("");
     set_up_case(deal);
     position_snapshot before = take_snapshot();
     search_calls = 0;
@@ -51,8 +54,10 @@ outcome analyse(const case_deal& deal, bool with_table) {
     EXPECT_TRUE(position_unchanged(before));
     char report[512];
     format_report(report, sizeof report);
+    std::string screen;
+    for (int row = 1; row <= screen_rows; row++) screen += console_row(row) + "\n";
     return {report, std::string(reinterpret_cast<const char*>(card.list), 4 * static_cast<size_t>(deal.n_cards)),
-            search_calls};
+            screen, search_calls};
 }
 
 // The search calls saved by the table.
@@ -61,6 +66,7 @@ unsigned long long expect_same_with_and_without_table(const case_deal& deal) {
     outcome off = analyse(deal, false);
     EXPECT_EQ(on.report, off.report);
     EXPECT_EQ(on.line, off.line) << "the line of play beyond the printed part";
+    EXPECT_EQ(on.screen, off.screen);
     EXPECT_LE(on.calls, off.calls);
     return off.calls - on.calls;
 }

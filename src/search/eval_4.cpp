@@ -7,12 +7,24 @@
 bool exact_b_family_entry = true;
 unsigned long long search_calls = 0;
 
+// Written in one piece: the progress display is rewritten for every card
+// tried at its position.
 void print_line_of_play(int n_cards) {
+    char text[64 * 6 + 1];
+    char* at = text;
     for (int i = 0; i < n_cards; i++) {
-        if (i % 4 == 0) console_write("\r\n");
+        if (i % 4 == 0) {
+            *at++ = '\r';
+            *at++ = '\n';
+        }
         int y = card.list[i];
-        console_printf("%c:%c ", suit_letter[y], sy[y]);
+        *at++ = suit_letter[y];
+        *at++ = ':';
+        *at++ = sy[y];
+        *at++ = ' ';
     }
+    *at = '\0';
+    console_write(text);
 }
 
 static void show_progress(int card_n) {
@@ -109,12 +121,11 @@ static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length
         }
         n_cards_left_per_hand++;
         bool settled = tricks_won_by_player != -1 && select_line(tricks_won_by_player, best_res, best_possible,
-                                                                 losable_player, losable_non_player, best_card,
-                                                                 card_n, length);
+                                                                 losable_player, losable_non_player, best_card);
         take_back_card(player, card_played);
         if (settled) return best_res;
     }
-    return finish_level(best_res, best_card, card_n, length);
+    return finish_level(best_res, best_card);
 }
 
 int eval_4(signed char* legal_nonequiv_cards, int card_n, int length, int player, int losable_player,
