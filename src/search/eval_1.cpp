@@ -1,6 +1,5 @@
 // The leader of a trick: builds the four option lists and tries each lead.
 #include <algorithm>
-#include <cstdlib>
 
 #include "search/search.h"
 #include "search/search_level.h"
@@ -55,11 +54,10 @@ static int search_leads(int card_n, int length, int player, int losable_player, 
 // above the tricks left acts in every test and update of the levels below as
 // the tricks left do, so the key holds it so. On a hit the line of play gets
 // exactly the cards the search would have left there.
-int memo_min_left = std::getenv("MML") ? std::atoi(std::getenv("MML")) : 2;
 template <family F>
 static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
     if (card_n == 0) begin_table_search();
-    if (!use_transposition_table || card_n < first_memo_position || n_cards_left_per_hand < memo_min_left)
+    if (!use_transposition_table || card_n < first_memo_position)
         return search_leads<F>(card_n, length, player, losable_player, losable_non_player);
     int best_possible = n_cards_left_per_hand;
     table_key key = leader_key(static_cast<int>(F), player, std::min(losable_player, best_possible),
