@@ -60,7 +60,7 @@ static int leader_level(int card_n, int length, int player, int losable_player, 
     if (!use_transposition_table || card_n < first_memo_position)
         return search_leads<F>(card_n, length, player, losable_player, losable_non_player);
     int best_possible = n_cards_left_per_hand;
-    table_key key = leader_key(static_cast<int>(F), player, std::min(losable_player, best_possible),
+    table_key key = leader_key(held_cards, static_cast<int>(F), player, std::min(losable_player, best_possible),
                                std::min(losable_non_player, best_possible));
     if (const table_entry* hit = find_entry(key)) return replay_entry(*hit, card_n, length);
     signed char saved[max_line_effect];

@@ -43,6 +43,12 @@ static inline table_entry* bucket_of(const table_key& key) {
     return &table[2 * (x >> (64 - bucket_bits))];
 }
 
+void prefetch_entry(const table_key& key) {
+    const table_entry* bucket = bucket_of(key);
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + 1);
+}
+
 const table_entry* find_entry(const table_key& key) {
     const table_entry* bucket = bucket_of(key);
     std::uint32_t tag = key.tag | generation << generation_shift;

@@ -43,11 +43,14 @@ constexpr int first_memo_position = 8;
 // The start of a search: held_cards from cards_present, a new generation.
 void begin_table_search();
 
-inline table_key leader_key(int family_number, int player, int losable_player, int losable_non_player) {
-    return {held_cards, static_cast<std::uint32_t>((family_number << 10) | (player << 8) | (losable_player << 4) |
+inline table_key leader_key(std::uint64_t held, int family_number, int player, int losable_player,
+                            int losable_non_player) {
+    return {held, static_cast<std::uint32_t>((family_number << 10) | (player << 8) | (losable_player << 4) |
                                                    losable_non_player)};
 }
 
+// Starts loading the bucket of key.
+void prefetch_entry(const table_key& key);
 // The entry of key from this search, or nullptr.
 const table_entry* find_entry(const table_key& key);
 void store_entry(const table_key& key, int result, unsigned long long work, const signed char* line_effect,
