@@ -62,15 +62,9 @@ static int leader_level(int card_n, int length, int player, int losable_player, 
     int best_possible = n_cards_left_per_hand;
     table_key key = leader_key(held_cards, static_cast<int>(F), player, std::min(losable_player, best_possible),
                                std::min(losable_non_player, best_possible));
-    if (const table_entry* hit = find_entry(key)) return replay_entry(*hit, card_n, length);
-    signed char saved[max_line_effect];
-    signed char line_effect[max_line_effect];
-    start_recording(saved, card_n, length);
-    unsigned long long calls_before = search_calls;
-    int result = search_leads<F>(card_n, length, player, losable_player, losable_non_player);
-    finish_recording(saved, line_effect, card_n, length);
-    store_entry(key, result, search_calls - calls_before, line_effect, length);
-    return result;
+    return through_table(key, card_n, length, [&] {
+        return search_leads<F>(card_n, length, player, losable_player, losable_non_player);
+    });
 }
 
 int eval_1(int card_n, int length, int player, int losable_player, int losable_non_player) {

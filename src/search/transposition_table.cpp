@@ -7,16 +7,13 @@ std::uint64_t held_cards = 0;
 
 // Two entries a bucket: the first keeps the entry that cost more work, the
 // second takes whatever else comes.
-#ifndef BB
-#define BB 21
-#endif
-constexpr int bucket_bits = BB;
+constexpr int bucket_bits = 21;
 constexpr std::uint32_t generation_shift = 12;
 constexpr std::uint32_t last_generation = (1u << (32 - generation_shift)) - 1;
 
 // Aligned to huge pages: the look-ups go all over the table, and a page fault
-// or a missed translation for every 4 KiB would cost more than the searches
-// they save.
+// or a missed address translation for every 4 KiB would cost more than many
+// of the searches they save.
 constexpr size_t huge_page = size_t{1} << 21;
 alignas(huge_page) static table_entry table[2u << bucket_bits];
 static std::uint32_t generation = 0;
@@ -25,7 +22,7 @@ void begin_table_search() {
     if (generation == 0) madvise(static_cast<void*>(table), sizeof table, MADV_HUGEPAGE);
     held_cards = 0;
     for (int x = 0; x < 64; x++)
-        if (cards_present[x] != 4) held_cards |= std::uint64_t{1} << x;
+        if (cards_present[x] != 4) held_cards |= card_bit(x);
     if (generation == last_generation) {
         std::memset(static_cast<void*>(table), 0, sizeof table);
         generation = 0;
