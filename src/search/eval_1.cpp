@@ -50,10 +50,14 @@ static int search_leads(int card_n, int length, int player, int losable_player, 
 // deal: card.list is written but never read for a decision (the progress
 // display reads only the cards of the path being played, and a hit plays
 // none), and options and current_winning_card are written by a trick's
-// leader and earlier hands before the later hands read them. A bound at or
-// above the tricks left acts in every test and update of the levels below as
-// the tricks left do, so the key holds it so. On a hit the line of play gets
-// exactly the cards the search would have left there.
+// leader and earlier hands before the later hands read them. Of the cards
+// held only their order within each suit and their owners count: the option
+// lists pass over cards nobody holds, and every other test compares cards of
+// one suit or looks at suits and owners. So positions that differ only in
+// which cards are gone are searched alike, card for card, and the entry names
+// each card it leaves in the line by its place among the cards held. A bound
+// at or above the tricks left acts in every test and update of the levels
+// below as the tricks left do, so the key holds it so.
 template <family F>
 static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
     if (card_n == 0) begin_table_search();
