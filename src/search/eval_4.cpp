@@ -1,7 +1,5 @@
 // The fourth hand: completes the trick, settles the last trick or starts the
 // next one, and shows the progress of the search.
-#include <algorithm>
-
 #include "console/console.h"
 #include "search/search.h"
 #include "search/search_level.h"
@@ -90,27 +88,6 @@ static inline int next_trick(int card_n, int length, int winner, bool ours, int 
     return ours ? ret_tricks_won + 1 : best_possible - 1 - ret_tricks_won;
 }
 
-// Starts loading the table entries of the next tricks this hand may lead to,
-// so that the look-ups after its first card need not wait for memory.
-template <family F>
-static inline void prefetch_next_leads(const signed char* legal_nonequiv_cards, int n, int card_n, int w, int side,
-                                       int losable_player, int losable_non_player) {
-    int tricks_left = n_cards_left_per_hand - 1;
-    if (!use_transposition_table || tricks_left < 2 || card_n + 1 < first_memo_position) return;
-    for (int j = 0; j < n; j++) {
-        int card_played = legal_nonequiv_cards[F == family::plain ? n - 1 - j : j];
-        int trick_winner = owner[beats(w, card_played, trumps)];
-        bool ours = (trick_winner & 1) == side;
-        if (F == family::b && !ours) continue;
-        if (F == family::a && ours) return;
-        next_lead next;
-        if (!next_leader<F>(ours, losable_player, losable_non_player, next)) continue;
-        prefetch_entry(leader_key(held_cards ^ card_bit(card_played), static_cast<int>(next.f), trick_winner,
-                                        std::min(next.losable_winner, tricks_left),
-                                        std::min(next.losable_loser, tricks_left)));
-    }
-}
-
 // plain tries its options from the last; b (the failed side) plays only cards
 // that take the trick; a (the winning side) is settled by the first that does.
 template <family F>
@@ -123,7 +100,6 @@ static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length
     int n = options[card_n];
     int side = player & 1;
     list best_card;
-    prefetch_next_leads<F>(legal_nonequiv_cards, n, card_n, w, side, losable_player, losable_non_player);
     for (int j = 0; j < n; j++) {
         int card_played = legal_nonequiv_cards[F == family::plain ? n - 1 - j : j];
         int trick_winner = owner[beats(w, card_played, trumps)];

@@ -25,7 +25,7 @@ static_assert(4 * 13 - first_memo_position <= 5 * positions_per_word);
 
 // Two entries a bucket: the first keeps the entry that cost more work, the
 // second takes whatever else comes.
-constexpr int bucket_bits = 21;
+constexpr int bucket_bits = 22;
 constexpr std::uint16_t last_generation = 0xffff;
 
 // Aligned to huge pages: the look-ups go all over the table, and a page fault
@@ -104,12 +104,6 @@ static inline table_entry* bucket_of(const table_key& key) {
     x *= 0x94d049bb133111ebull;
     x ^= x >> 31;
     return &table[2 * (x >> (64 - bucket_bits))];
-}
-
-void prefetch_entry(const table_key& key) {
-    const table_entry* bucket = bucket_of(key);
-    __builtin_prefetch(bucket);
-    __builtin_prefetch(bucket + 1);
 }
 
 // A hit's line: each place read back as the card now held there.

@@ -39,9 +39,6 @@ constexpr int first_memo_position = 4;
 // The start of a search: held_cards from cards_present, a new generation.
 void begin_table_search();
 
-// Starts loading the bucket of key.
-void prefetch_entry(const table_key& key);
-
 // A hit: writes the line of play from line[0] on as the level left it, each
 // card named by its place among the cards held, and returns the level's
 // result. A miss: returns -2 and writes nothing.
