@@ -24,7 +24,7 @@ static_assert(sizeof(table_entry) == 64);
 static_assert(4 * 13 - first_memo_position <= 5 * positions_per_word);
 
 // Two entries a bucket: the first keeps the entry that cost more work, the
-// second takes whatever else comes.
+// second takes whatever else comes, and what the first gives up.
 constexpr int bucket_bits = 22;
 constexpr std::uint16_t last_generation = 0xffff;
 
@@ -144,7 +144,9 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void store_entry(con
                                                                      const signed char* line, int length) {
     table_entry* bucket = bucket_of(key);
     std::uint8_t cost = log2_of(work);
-    table_entry& entry = bucket[0].generation != generation || cost >= bucket[0].work ? bucket[0] : bucket[1];
+    bool first = bucket[0].generation != generation || cost >= bucket[0].work;
+    if (first && bucket[0].generation == generation) bucket[1] = bucket[0];
+    table_entry& entry = first ? bucket[0] : bucket[1];
     entry.key = key;
     entry.generation = generation;
     entry.result = static_cast<signed char>(result);
