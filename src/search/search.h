@@ -27,6 +27,11 @@ inline int beats(int x, int t, int trump_suit) {
 // The first n_cards positions of card.list on the console, one trick a line,
 // each card as suit letter, colon, rank symbol and a blank.
 void print_line_of_play(int n_cards);
+// The progress display: the line being searched, positions 0 to card_n, one
+// trick a row below the heading at row 5.
+void show_progress(int card_n);
+// A new search: the progress display starts anew.
+void forget_progress_display();
 
 // ---- Search levels ----
 //

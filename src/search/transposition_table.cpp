@@ -71,8 +71,8 @@ static inline table_key key_of(std::uint64_t owner_low, std::uint64_t owner_high
 }
 
 // The owners' bits of the held cards packed from bit 0, in code order.
-__attribute__((target("default"))) table_key leader_key(std::uint64_t held, int family_number, int player,
-                                                        int losable_player, int losable_non_player) {
+__attribute__((target("default"))) static table_key key_for(std::uint64_t held, int family_number, int player,
+                                                            int losable_player, int losable_non_player) {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     int k = 0;
@@ -87,14 +87,20 @@ __attribute__((target("default"))) table_key leader_key(std::uint64_t held, int 
 }
 
 #if defined(__x86_64__)
-__attribute__((target("arch=x86-64-v3"))) table_key leader_key(std::uint64_t held, int family_number, int player,
-                                                               int losable_player, int losable_non_player) {
+__attribute__((target("arch=x86-64-v3"))) static table_key key_for(std::uint64_t held, int family_number,
+                                                                   int player, int losable_player,
+                                                                   int losable_non_player) {
     return key_of(_pext_u64(owner_low_cards, held), _pext_u64(owner_high_cards, held),
                   __builtin_popcountll(held & suit_cards(0)), __builtin_popcountll(held & suit_cards(16)),
                   __builtin_popcountll(held & suit_cards(32)), __builtin_popcountll(held), family_number, player,
                   losable_player, losable_non_player);
 }
 #endif
+
+// Called here, where every version is seen, so that the processor picks one.
+table_key leader_key(std::uint64_t held, int family_number, int player, int losable_player, int losable_non_player) {
+    return key_for(held, family_number, player, losable_player, losable_non_player);
+}
 
 static inline table_entry* bucket_of(const table_key& key) {
     std::uint64_t x = key.owner_low_bits ^ (key.owner_high_bits * 0x9e3779b97f4a7c15ull);
