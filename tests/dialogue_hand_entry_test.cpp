@@ -12,7 +12,6 @@ std::string prompt_line(const char* player, const char* suit) {
 }
 const char prompt_second_line[] = "       <Enter> for next suit or <Esc> to clear and exit";
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
 std::vector<int> slots_of(int player) {
     std::vector<int> slots;

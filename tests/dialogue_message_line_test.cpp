@@ -3,10 +3,6 @@
 
 using namespace dialogue_test;
 
-namespace {
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-}  // namespace
-
 TEST(MessageLine, AShorterMessageReplacesALongerOneAndTheCursorGoesBack) {
     start_script("");
     move_cursor(10, 5);

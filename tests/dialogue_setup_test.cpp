@@ -6,22 +6,9 @@ using namespace dialogue_test;
 
 namespace {
 
-// A three-card deal with voids:
-//   North S A K, H A       East S Q, H K, D A
-//   South S J, C A K       West H Q, D K, C Q
-const std::string small_deal_keys = std::string("n3\r") + "AK\rA" + "Q\rK\rA" + "J\r\r\rAK" + "\rQ\rK\rQ";
-const int small_deal[52] = {1, 2, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    //
-                            3, 18, 33, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   //
-                            4, 49, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   //
-                            19, 34, 51, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
 // A one-card deal, for the questions after the layout: North S A, East S K,
 // South S Q, West S J; the layout confirmed, not saved.
 const std::string one_card_keys = "n1\rAKQJyn";
-
-const char layout_help[] = "Enter < Y > or < Enter > for yes,any other key > for no";
-const char layout_question[] = "Is the layout correct?";
-const char source_question[] = "Use the data from the last run?";
 
 // The deal file's text: the count and the 52 slots, each followed by a blank.
 std::string deal_file_text(int count, const int* slots) {
@@ -30,24 +17,8 @@ std::string deal_file_text(int count, const int* slots) {
     return text;
 }
 
-// The layout of the small deal, with the completion note from row note_row.
-screen small_deal_layout(int note_row) {
-    screen s;
-    s.put(1, note_row, "All Hands have been ").put(1, note_row + 1, "entered properly");
-    s.put(46, 1, "    North").put(46, 2, "    2-1-0-0");
-    s.put(46, 3, "   S: AK").put(46, 4, "   H: A").put(46, 5, "   D: ").put(46, 6, "   C: ");
-    s.put(32, 7, "    West").put(32, 8, "    0-1-1-1");
-    s.put(32, 9, "   S: ").put(32, 10, "   H: Q").put(32, 11, "   D: K").put(32, 12, "   C: Q");
-    s.put(61, 7, "    East").put(61, 8, "    1-1-1-0");
-    s.put(61, 9, "   S: Q").put(61, 10, "   H: K").put(61, 11, "   D: A").put(61, 12, "   C: ");
-    s.put(46, 13, "    South").put(46, 14, "    1-0-0-2");
-    s.put(46, 15, "   S: J").put(46, 16, "   H: ").put(46, 17, "   D: ").put(46, 18, "   C: AK");
-    return s;
-}
-
 std::vector<int> all_slots() { return std::vector<int>(hands, hands + 52); }
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
 }  // namespace
 

@@ -44,6 +44,9 @@ bool run_until_keys_run_out(F code) {
     }
 }
 
+// One row as console_row gives it: the text, then blanks to column 80.
+inline std::string padded(const std::string& text) { return text + std::string(screen_columns - text.size(), ' '); }
+
 // An 80 by 25 screen written by hand: text placed at screen columns and rows.
 class screen {
 public:
@@ -86,6 +89,35 @@ inline std::string normalise_screen(const std::string& captured) {
         all += '\n';
     }
     return all;
+}
+
+// A three-card deal with voids:
+//   North S A K, H A       East S Q, H K, D A
+//   South S J, C A K       West H Q, D K, C Q
+const std::string small_deal_keys = std::string("n3\r") + "AK\rA" + "Q\rK\rA" + "J\r\r\rAK" + "\rQ\rK\rQ";
+const int small_deal[52] = {1, 2, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    //
+                            3, 18, 33, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   //
+                            4, 49, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   //
+                            19, 34, 51, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Texts of the dialogue as they stand on the screen (trailing blanks trimmed).
+const char layout_help[] = "Enter < Y > or < Enter > for yes,any other key > for no";
+const char layout_question[] = "Is the layout correct?";
+const char source_question[] = "Use the data from the last run?";
+
+// The layout of the small deal, with the completion note from row note_row.
+inline screen small_deal_layout(int note_row) {
+    screen s;
+    s.put(1, note_row, "All Hands have been ").put(1, note_row + 1, "entered properly");
+    s.put(46, 1, "    North").put(46, 2, "    2-1-0-0");
+    s.put(46, 3, "   S: AK").put(46, 4, "   H: A").put(46, 5, "   D: ").put(46, 6, "   C: ");
+    s.put(32, 7, "    West").put(32, 8, "    0-1-1-1");
+    s.put(32, 9, "   S: ").put(32, 10, "   H: Q").put(32, 11, "   D: K").put(32, 12, "   C: Q");
+    s.put(61, 7, "    East").put(61, 8, "    1-1-1-0");
+    s.put(61, 9, "   S: Q").put(61, 10, "   H: K").put(61, 11, "   D: A").put(61, 12, "   C: ");
+    s.put(46, 13, "    South").put(46, 14, "    1-0-0-2");
+    s.put(46, 15, "   S: J").put(46, 16, "   H: ").put(46, 17, "   D: ").put(46, 18, "   C: AK");
+    return s;
 }
 
 // Runs the test in a directory of its own, so the deal file of one test is
