@@ -189,7 +189,8 @@ TEST_F(DealFile, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EXIT(
         {
             std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{20, 20};
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = 20;
             setrlimit(RLIMIT_FSIZE, &limit);
             write_file();
             std::exit(3);

@@ -1,0 +1,237 @@
+// The backends behind console_start: a terminal drawn with ANSI sequences in
+// raw mode, or plain streams, where keys come byte by byte and the screen is
+// recorded as text.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "console/console_internal.h"
+
+namespace {
+
+constexpr int escape_wait_ms = 40;
+constexpr long flush_interval_ns = 40'000'000;
+
+constinit bool keys_from_terminal = false;
+constinit bool drawing = false;  // standard output is a terminal
+constinit bool terminal_held = false;
+termios saved_modes;
+
+// What the terminal shows, cell by cell.
+constinit char shown[25][80] = {};
+constinit volatile sig_atomic_t flushing = 0;
+constinit volatile sig_atomic_t redraw_all = 0;
+constinit timespec last_flush = {};
+
+constinit char out_buffer[8192] = {};
+constinit int out_length = 0;
+
+void write_all(int fd, const char* text, size_t length) {
+    while (length > 0) {
+        ssize_t written = write(fd, text, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+void send_out() {
+    write_all(STDOUT_FILENO, out_buffer, static_cast<size_t>(out_length));
+    out_length = 0;
+}
+
+void out(const char* text, int length) {
+    if (out_length + length > static_cast<int>(sizeof out_buffer)) send_out();
+    std::memcpy(out_buffer + out_length, text, static_cast<size_t>(length));
+    out_length += length;
+}
+
+void out(const char* text) { out(text, static_cast<int>(std::strlen(text))); }
+
+void out_goto(int column, int row) {
+    char text[16];
+    out(text, std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column));
+}
+
+// Writes what differs between the model and the terminal (everything after a
+// clear), then puts the terminal's cursor on the model's.
+void draw(bool clear_first) {
+    out("\x1b[?25l");
+    if (clear_first) {
+        out("\x1b[0m\x1b[H\x1b[2J");
+        std::memset(shown, ' ', sizeof shown);
+    }
+    for (int y = 0; y < screen_rows; y++) {
+        int first = 0;
+        while (first < screen_columns && shown[y][first] == console_cells[y][first]) first++;
+        if (first == screen_columns) continue;
+        int last = screen_columns - 1;
+        while (shown[y][last] == console_cells[y][last]) last--;
+        out_goto(first + 1, y + 1);
+        for (int x = first; x <= last; x++) {
+            char ch = console_cells[y][x];
+            shown[y][x] = ch;
+            if (ch < ' ' || ch > '~') ch = ' ';
+            out(&ch, 1);
+        }
+    }
+    for (int i = 0; i < console_pending_bells && i < 3; i++) out("\a");
+    console_pending_bells = 0;
+    out_goto(console_screen_column(), console_screen_row());
+    out("\x1b[?25h");
+    send_out();
+}
+
+void take_terminal() {
+    if (!keys_from_terminal) return;
+    termios raw = saved_modes;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl-C, Ctrl-Z
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+}
+
+// Leaves the drawn screen as it stands, with the cursor below it. Safe in a
+// signal handler.
+void give_back_terminal() {
+    if (!terminal_held) return;
+    terminal_held = false;
+    if (drawing) {
+        static const char leave[] = "\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
+        write_all(STDOUT_FILENO, leave, sizeof leave - 1);
+    }
+    if (keys_from_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+}
+
+void on_fatal_signal(int signal_number) {
+    give_back_terminal();
+    raise(signal_number);  // the handler was reset: the default action ends us
+}
+
+void catch_signal(int signal_number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+void on_suspend(int) {
+    int saved_errno = errno;
+    give_back_terminal();
+    catch_signal(SIGTSTP, SIG_DFL, 0);
+    sigset_t just_stop;
+    sigemptyset(&just_stop);
+    sigaddset(&just_stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &just_stop, nullptr);
+    raise(SIGTSTP);
+    // Running again.
+    catch_signal(SIGTSTP, on_suspend, SA_RESTART);
+    terminal_held = true;
+    take_terminal();
+    if (!drawing) {
+    } else if (flushing) {
+        redraw_all = 1;
+    } else {
+        draw(true);
+    }
+    errno = saved_errno;
+}
+
+void check_size() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
+    if (size.ws_col >= screen_columns && size.ws_row >= screen_rows) return;
+    std::fprintf(stderr, "ddanalyse needs a terminal of at least 80 columns and 25 rows; this one has %d and %d.\n",
+                 size.ws_col, size.ws_row);
+    std::exit(1);
+}
+
+}  // namespace
+
+void console_start() {
+    keys_from_terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+    drawing = isatty(STDOUT_FILENO);
+    if (drawing) check_size();
+    console_mode = console_backend::started;
+    if (!keys_from_terminal && !drawing) return;
+    terminal_held = true;
+    std::atexit(give_back_terminal);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        catch_signal(signal_number, on_fatal_signal, SA_RESETHAND);
+    catch_signal(SIGTSTP, on_suspend, SA_RESTART);
+    take_terminal();
+    if (drawing) draw(true);
+}
+
+int console_next_byte(int wait_ms) {
+    if (console_mode == console_backend::memory) return console_end_of_input;
+    if (console_mode == console_backend::script) return script_next_byte();
+    if (keys_from_terminal && wait_ms >= 0) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready;
+        while ((ready = poll(&input, 1, wait_ms)) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) return console_timeout;
+    }
+    for (;;) {
+        unsigned char byte;
+        ssize_t got = read(STDIN_FILENO, &byte, 1);
+        if (got == 1) return byte;
+        if (got < 0 && errno == EINTR) continue;
+        return console_end_of_input;
+    }
+}
+
+int console_escape_wait_ms() {
+    return console_mode == console_backend::started && keys_from_terminal ? escape_wait_ms : -1;
+}
+
+void console_flush() {
+    if (console_mode != console_backend::started || !drawing) {
+        console_pending_bells = 0;
+        return;
+    }
+    flushing = 1;
+    draw(false);
+    while (redraw_all) {
+        redraw_all = 0;
+        draw(true);
+    }
+    flushing = 0;
+    clock_gettime(CLOCK_MONOTONIC, &last_flush);
+}
+
+void console_flush_now_and_then() {
+    if (console_mode != console_backend::started || !drawing) return;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long elapsed = (now.tv_sec - last_flush.tv_sec) * 1'000'000'000L + (now.tv_nsec - last_flush.tv_nsec);
+    if (elapsed >= flush_interval_ns) console_flush();
+}
+
+void console_record_screen() {
+    if (console_mode != console_backend::started) return;
+    if (drawing) {
+        console_flush();
+    } else {
+        std::string text = console_screen_text();
+        write_all(STDOUT_FILENO, text.data(), text.size());
+    }
+}
+
+void console_exit(int status) {
+    console_record_screen();
+    give_back_terminal();
+    std::exit(status);
+}
