@@ -37,7 +37,8 @@ TEST(Cycle, RuntimeIsPrintedInSecondsAndHundredths) {
         move_cursor(1, 10);
         print_runtime(runtime);
         EXPECT_EQ(console_row(11).substr(0, 16), "The runtime was:");
-        EXPECT_EQ(console_row(12).substr(0, 13), std::string(test.printed) + " ");
+        const std::string printed(test.printed);
+        EXPECT_EQ(console_row(12).substr(0, printed.size() + 1), printed + " ");
         EXPECT_EQ(console_screen_row(), 13);
         EXPECT_EQ(console_screen_column(), 1);
     }

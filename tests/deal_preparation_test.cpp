@@ -100,7 +100,9 @@ TEST(DealPreparation, FullDealGivesEveryCardAHolderAndLeavesNoTraceOfTheLastOne)
     for (int x = 0; x < 64; x++) {
         bool is_card = x >= 1 && x <= 61 && suit_letter[x] != '*';
         EXPECT_EQ(cards_present[x] != 4, is_card) << x;
-        if (is_card) EXPECT_EQ(*location[x], x);
+        if (is_card) {
+            EXPECT_EQ(*location[x], x);
+        }
     }
     EXPECT_EQ(s[0] + h[0] + d[0] + c[0], 13);
 
