@@ -56,6 +56,7 @@ struct rejected_key_case {
     std::vector<int> north_cards;  // what North holds afterwards
     const char* echo;
 };
+void PrintTo(const rejected_key_case& c, std::ostream* os) { *os << c.name; }
 
 class RejectedKey : public ::testing::TestWithParam<rejected_key_case> {};
 

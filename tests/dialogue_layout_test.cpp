@@ -12,6 +12,7 @@ struct print_hand_case {
     int mode;
     std::vector<std::string> rows;  // what rows 1.. show, from column 1
 };
+void PrintTo(const print_hand_case& c, std::ostream* os) { *os << c.name; }
 
 // Spades A K 7, hearts Q J T 2, no diamonds, clubs 9 6.
 const std::vector<int> sample = {1, 2, 8, 19, 20, 21, 29, 54, 57};
@@ -38,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         print_hand_case{"four_rows", sample, 9, 4, {"   S: AK7", "   H: QJT2", "   D: ", "   C: 96"}},
         print_hand_case{"one_line", sample, 9, 1, {" S: AK7 H: QJT2 D:  C: 96"}},
+        print_hand_case{"any_other_mode_is_four_rows", sample, 9, 0, {"   S: AK7", "   H: QJT2", "   D: ", "   C: 96"}},
         print_hand_case{"slots_beyond_j_unseen", sample, 4, 4, {"   S: AK7", "   H: Q", "   D: ", "   C: "}},
         print_hand_case{"j_zero", sample, 0, 4, {"   S: ", "   H: ", "   D: ", "   C: "}},
         print_hand_case{"empty_hand", {}, 13, 4, {"   S: ", "   H: ", "   D: ", "   C: "}},

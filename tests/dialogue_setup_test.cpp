@@ -98,6 +98,7 @@ struct count_line_case {
     const char* name;
     const char* line;
 };
+void PrintTo(const count_line_case& c, std::ostream* os) { *os << c.name; }
 
 class RefusedCount : public DealSetup, public ::testing::WithParamInterface<count_line_case> {};
 
@@ -202,6 +203,7 @@ struct lead_case {
     int leader;
     const char* shown;
 };
+void PrintTo(const lead_case& c, std::ostream* os) { *os << c.name; }
 
 class LeadQuestion : public DealSetup, public ::testing::WithParamInterface<lead_case> {};
 
@@ -227,6 +229,7 @@ struct trump_case {
     int trumps;
     const char* shown;
 };
+void PrintTo(const trump_case& c, std::ostream* os) { *os << c.name; }
 
 class TrumpQuestion : public DealSetup, public ::testing::WithParamInterface<trump_case> {};
 
