@@ -182,15 +182,14 @@ TEST_F(DealSetup, AHandLeftWithEscIsShownEmptyAndTheLayoutIsRefused) {
     const std::string keys = std::string("n2\r") + "AK" + "QJ" + "T9" + "\x1b";
     start_script(keys);
     EXPECT_FALSE(run_until_keys_run_out(receive_input));
-    EXPECT_EQ(console_row(7).substr(31, 12), "    West    ");
-    EXPECT_EQ(console_row(8).substr(31, 12), "    0-0-0-0 ");
-    for (int row = 9; row <= 12; row++) {
-        EXPECT_EQ(console_row(row).substr(31, 29), "   " + std::string(1, "SHDC"[row - 9]) + ": " + std::string(23, ' '));
-    }
+    screen expected = layout_screen(1, {"2-0-0-0", "AK", "", "", ""}, {"0-0-0-0", "", "", "", ""},
+                                    {"2-0-0-0", "QJ", "", "", ""}, {"2-0-0-0", "T9", "", "", ""});
+    expected.put(1, 22, layout_help).put(1, 23, layout_question);
+    EXPECT_EQ(console_screen_text(), expected.text());
 
     start_script(keys + "y");
     EXPECT_FALSE(run_until_keys_run_out(receive_input));
-    screen expected;
+    expected = screen();
     expected.put(1, 1, source_question).put(1, 25, "A hand has too few cards, Try again");
     EXPECT_EQ(console_screen_text(), expected.text());
     EXPECT_EQ(console_bell_count(), 2);

@@ -105,19 +105,36 @@ const char layout_help[] = "Enter < Y > or < Enter > for yes,any other key > for
 const char layout_question[] = "Is the layout correct?";
 const char source_question[] = "Use the data from the last run?";
 
-// The layout of the small deal, with the completion note from row note_row.
-inline screen small_deal_layout(int note_row) {
+// One player's block of the layout as the user sees it: the suit lengths and
+// the four suit rows' cards.
+struct hand_block {
+    const char* lengths;
+    const char* spades;
+    const char* hearts;
+    const char* diamonds;
+    const char* clubs;
+};
+
+// The four blocks at their places, and the completion note from note_row.
+inline screen layout_screen(int note_row, const hand_block& north, const hand_block& west, const hand_block& east,
+                            const hand_block& south) {
     screen s;
     s.put(1, note_row, "All Hands have been ").put(1, note_row + 1, "entered properly");
-    s.put(46, 1, "    North").put(46, 2, "    2-1-0-0");
-    s.put(46, 3, "   S: AK").put(46, 4, "   H: A").put(46, 5, "   D: ").put(46, 6, "   C: ");
-    s.put(32, 7, "    West").put(32, 8, "    0-1-1-1");
-    s.put(32, 9, "   S: ").put(32, 10, "   H: Q").put(32, 11, "   D: K").put(32, 12, "   C: Q");
-    s.put(61, 7, "    East").put(61, 8, "    1-1-1-0");
-    s.put(61, 9, "   S: Q").put(61, 10, "   H: K").put(61, 11, "   D: A").put(61, 12, "   C: ");
-    s.put(46, 13, "    South").put(46, 14, "    1-0-0-2");
-    s.put(46, 15, "   S: J").put(46, 16, "   H: ").put(46, 17, "   D: ").put(46, 18, "   C: AK");
+    auto put_block = [&s](int left, int top, const char* name, const hand_block& b) {
+        s.put(left, top, std::string("    ") + name).put(left, top + 1, std::string("    ") + b.lengths);
+        s.put(left, top + 2, std::string("   S: ") + b.spades).put(left, top + 3, std::string("   H: ") + b.hearts);
+        s.put(left, top + 4, std::string("   D: ") + b.diamonds).put(left, top + 5, std::string("   C: ") + b.clubs);
+    };
+    put_block(46, 1, "North", north);
+    put_block(32, 7, "West", west);
+    put_block(61, 7, "East", east);
+    put_block(46, 13, "South", south);
     return s;
+}
+
+inline screen small_deal_layout(int note_row) {
+    return layout_screen(note_row, {"2-1-0-0", "AK", "A", "", ""}, {"0-1-1-1", "", "Q", "K", "Q"},
+                         {"1-1-1-0", "Q", "K", "A", ""}, {"1-0-0-2", "J", "", "", "AK"});
 }
 
 // Runs the test in a directory of its own, so the deal file of one test is
