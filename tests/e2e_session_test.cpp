@@ -1,5 +1,6 @@
 // The built analyser in a real 80 by 25 terminal (tmux): keys typed as a
 // person types them, whole screens compared with the screens the user must see.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -313,4 +314,34 @@ TEST_F(EndToEnd, AskingForTheLastRunWithoutADealFileEndsTheProgram) {
         .put(1, 4, "Exiting program");
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, message));
     EXPECT_EQ(session.exit_status(), 0);
+}
+
+class PipedInput : public scratch_directory_test {};
+
+TEST_F(PipedInput, EndOfInputAtAnyPromptEndsTheProgramWithStatusZero) {
+    struct cut {
+        std::string keys;
+        const char* last_shown;  // the prompt that was waiting, as the screen copy shows it
+    };
+    const std::string deal = small_deal_keys;
+    const cut cuts[] = {
+        {"", "Use the data from the last run?"},
+        {"n", "Enter the number of cards per hand, from 1 to 13:"},
+        {"n3", "from 1 to 13: 3"},
+        {"n3\rAK\r", "Input the North Hearts"},
+        {deal, "Is the layout correct?"},
+        {deal + "y", "Save Data?"},
+        {deal + "yy", "Who is on lead?"},
+        {deal + "yysx", "South What suit is Trump?"},
+        {deal + "yysh2", "What is the realistic goal for N-S ? 2"},
+        {deal + "yysh2\r1", "What is the realistic goal for E-W ? 1"},
+    };
+    for (const cut& t : cuts) {
+        SCOPED_TRACE(t.keys);
+        write_text_file("keys", t.keys);
+        int status = std::system(("timeout 60 " + shell_quoted(DDANALYSE_BIN) + " <keys >screen 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(read_text_file("screen").find(t.last_shown), std::string::npos) << read_text_file("screen");
+    }
 }
