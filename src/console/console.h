@@ -14,8 +14,10 @@ constexpr int screen_rows = 25;
 
 // Picks the backend from standard input and output: a terminal is put in raw
 // mode without echo (and restored on every way out); anything else is read
-// byte by byte. Ends the program with one line when the terminal is smaller
-// than 80 by 25. Called once, by main, before any other console operation.
+// byte by byte. Ends the program with one line on standard error and exit
+// status 1 when the terminal is smaller than 80 by 25. Called once, by main,
+// before any other console operation; until then (and in the batch tool) the
+// screen lives in memory only and there are no keys.
 void console_start();
 
 // Draws the final screen (or writes its plain copy), restores the terminal and
@@ -89,6 +91,8 @@ struct time_of_day {
     unsigned ti_sec;
 };
 void get_time(time_of_day* t);
+// The split get_time makes of a count of hundredths; hours go past 23.
+time_of_day time_of_day_from_hundredths(unsigned long long hundredths);
 void delay_ms(int milliseconds);
 
 // ---- For tests ----
@@ -97,8 +101,9 @@ void delay_ms(int milliseconds);
 // cursor at 1,1, no bells) and takes the keys from this text, decoded exactly
 // as bytes from a pipe are. Nothing is drawn to the terminal.
 void console_use_script(const char* keys);
-// What happens when the script runs out of keys; by default the program ends
-// as at end of input. A test may install a handler that throws.
+// What happens when the keys run out; by default the program ends as at end
+// of input. A test may install a handler that throws; nullptr puts the
+// default back, and a handler that returns ends the program as well.
 void console_on_end_of_input(void (*handler)());
 // One row of the screen (1 to 25), all 80 columns.
 std::string console_row(int row);

@@ -57,9 +57,23 @@ void out(const char* text, int length) {
 
 void out(const char* text) { out(text, static_cast<int>(std::strlen(text))); }
 
+// Only plain writes here: drawing also runs in the handler of a resumed stop.
+void out_number(int number) {
+    char digits[4];
+    int length = 0;
+    do {
+        digits[sizeof digits - 1 - length++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0 && length < static_cast<int>(sizeof digits));
+    out(digits + sizeof digits - length, length);
+}
+
 void out_goto(int column, int row) {
-    char text[16];
-    out(text, std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column));
+    out("\x1b[");
+    out_number(row);
+    out(";");
+    out_number(column);
+    out("H");
 }
 
 // Writes what differs between the model and the terminal (everything after a
@@ -139,10 +153,9 @@ void on_suspend(int) {
     catch_signal(SIGTSTP, on_suspend, SA_RESTART);
     terminal_held = true;
     take_terminal();
-    if (!drawing) {
-    } else if (flushing) {
-        redraw_all = 1;
-    } else {
+    if (drawing && flushing) {
+        redraw_all = 1;  // the interrupted flush draws it all once more
+    } else if (drawing) {
         draw(true);
     }
     errno = saved_errno;
@@ -152,8 +165,7 @@ void check_size() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
     if (size.ws_col >= screen_columns && size.ws_row >= screen_rows) return;
-    std::fprintf(stderr, "ddanalyse needs a terminal of at least 80 columns and 25 rows; this one has %d and %d.\n",
-                 size.ws_col, size.ws_row);
+    std::fprintf(stderr, "ddanalyse needs an 80x25 terminal; this one is %dx%d.\n", size.ws_col, size.ws_row);
     std::exit(1);
 }
 

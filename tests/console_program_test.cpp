@@ -1,0 +1,104 @@
+// The built program driven from outside: through a pipe, and in a real 80x25
+// terminal (a tmux pane).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string run(const std::string& command, int* status = nullptr) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
+    int result = pclose(pipe);
+    if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return output;
+}
+
+std::string make_temp_dir() {
+    char dir_template[] = "/tmp/ddconsole-XXXXXX";
+    return mkdtemp(dir_template) != nullptr ? dir_template : "";
+}
+
+// Keys from a pipe, output to a pipe: no escape sequences, only plain copies
+// of the 25 rows, and a clean end.
+TEST(ConsoleProgram, PipedRunLeavesPlainScreenCopies) {
+    const std::string dir = make_temp_dir();
+    ASSERT_FALSE(dir.empty());
+    int status = -1;
+    const std::string output = run("cd " + dir + " && printf y | " + DDANALYSE_BIN + " 2>&1", &status);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output.find('\x1b'), std::string::npos);
+    EXPECT_NE(output.find("\nError opening D_D_HAND.DAT for reading\nExiting program\n"), std::string::npos) << output;
+    std::istringstream lines(output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); count++) {
+        EXPECT_LE(line.size(), 80u);
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(count % 25, 0);
+    EXPECT_EQ(output.back(), '\n');
+}
+
+struct Pane {
+    std::string tmux = "tmux -L ddconsole" + std::to_string(getpid()) + " ";
+    explicit Pane(const std::string& dir) {
+        run(tmux + "-f /dev/null new-session -d -x 80 -y 25 -c " + dir + " \"PS1='ready> ' exec sh\"");
+        run(tmux + "set -g status off");
+    }
+    ~Pane() { run(tmux + "kill-server 2>/dev/null"); }
+    void type(const std::string& keys) { run(tmux + "send-keys -l '" + keys + "'"); }
+    void enter() { run(tmux + "send-keys Enter"); }
+    std::string screen() { return run(tmux + "capture-pane -p"); }
+    std::string history() { return run(tmux + "capture-pane -p -S -200"); }
+    // Waits up to the time given for the visible screen to contain (or, with
+    // present false, to lose) the text.
+    bool wait_for(const std::string& text, bool present = true, int seconds = 20) {
+        for (int i = 0; i < seconds * 20; i++) {
+            if ((screen().find(text) != std::string::npos) == present) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+};
+
+TEST(ConsoleProgram, MissingDealFileEndsCleanlyAndRestoresTheTerminal) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::string dir = make_temp_dir();
+    ASSERT_FALSE(dir.empty());
+    {
+        Pane pane(dir);
+        ASSERT_TRUE(pane.wait_for("ready>")) << pane.screen();
+        pane.type(std::string(DDANALYSE_BIN) + "; echo \"status=$?\"; stty -a");
+        pane.enter();
+        ASSERT_TRUE(pane.wait_for("status=", false)) << "the program did not clear the screen:\n" << pane.screen();
+        pane.type("y");
+        EXPECT_TRUE(pane.wait_for("Error opening D_D_HAND.DAT for reading")) << pane.screen();
+        ASSERT_TRUE(pane.wait_for("status=")) << pane.screen();
+        ASSERT_TRUE(pane.wait_for("icanon")) << pane.screen();
+        const std::string after = pane.history();
+        EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+        EXPECT_NE(after.find("Error opening D_D_HAND.DAT for reading\nExiting program"), std::string::npos) << after;
+        EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
+        EXPECT_EQ(after.find("-icanon"), std::string::npos) << after;
+        EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+        EXPECT_EQ(after.find("-echo "), std::string::npos) << after;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/D_D_HAND.DAT"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
