@@ -126,22 +126,30 @@ screen south_diamonds_layout(int note_row) {
                          {"1-0-0-2", "8", "", "", "J2"}, {"0-2-0-1", "", "Q8", "", "K"});
 }
 
-screen south_diamonds_report(int note_row) {
-    screen s = south_diamonds_layout(note_row);
-    s.put(1, 4, "There are 8 first tricks")
-        .put(1, 6, "North won 2 tricks")
-        .put(1, 7, "Cards Played = ")
-        .put(1, 8, "H:Q C:Q H:A C:J ")
-        .put(1, 9, "D:7 C:2 C:K D:T ")
-        .put(1, 10, "S:7 D:2 S:8 H:8 ")
-        .put(1, 11, "The runtime was:")
+// A three-trick analysis as it stands over the layout: the count of first
+// tricks, the result and its line, the run time and "Again?", with the
+// questions' answers below.
+screen with_report(screen s, const std::string& first_tricks, const std::string& north_won,
+                   const std::vector<std::string>& tricks, const std::string& lead_and_trumps,
+                   const std::string& goal_ns, const std::string& goal_ew) {
+    s.put(1, 4, "There are " + first_tricks + " first tricks")
+        .put(1, 6, "North won " + north_won + " tricks")
+        .put(1, 7, "Cards Played = ");
+    for (std::size_t t = 0; t < tricks.size(); t++) s.put(1, 8 + static_cast<int>(t), tricks[t]);
+    s.put(1, 11, "The runtime was:")
         .put(1, 12, "0.00 seconds")
         .put(1, 15, "Again? ")
         .put(1, 22, layout_help)
-        .put(1, 23, "Who is on lead? South What suit is Trump? Diamonds")
-        .put(1, 24, "What is the realistic goal for N-S ? 0")
-        .put(41, 24, "What is the realistic goal for E-W ? 1");
+        .put(1, 23, "Who is on lead? " + lead_and_trumps)
+        .put(1, 24, "What is the realistic goal for N-S ? " + goal_ns)
+        .put(41, 24, "What is the realistic goal for E-W ? " + goal_ew);
     return s;
+}
+
+screen south_diamonds_report(int note_row) {
+    return with_report(south_diamonds_layout(note_row), "8", "2",
+                       {"H:Q C:Q H:A C:J ", "D:7 C:2 C:K D:T ", "S:7 D:2 S:8 H:8 "},
+                       "South What suit is Trump? Diamonds", "0", "1");
 }
 
 }  // namespace
@@ -162,7 +170,7 @@ TEST_F(EndToEnd, ATypedDealIsAnalysedSavedAndReloaded) {
 
     session.type("\rA\r72" "8\r\r\rJ2" "\rQ8\r\rK" "7\r\rT\rQ");
     screen layout = south_diamonds_layout(1);
-    layout.put(1, 22, layout_help).put(1, 23, "Is the layout correct? ");
+    layout.put(1, 22, layout_help).put(1, 23, layout_question);
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, layout));
 
     session.type("y");
@@ -186,7 +194,7 @@ TEST_F(EndToEnd, ATypedDealIsAnalysedSavedAndReloaded) {
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
     session.type("\r");
     screen reloaded = south_diamonds_layout(2);
-    reloaded.put(1, 1, "Use the data from the last run? Yes").put(1, 22, layout_help).put(1, 23, "Is the layout correct? ");
+    reloaded.put(1, 1, "Use the data from the last run? Yes").put(1, 22, layout_help).put(1, 23, layout_question);
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, reloaded));
 
     session.type("yns");
@@ -211,7 +219,7 @@ TEST_F(EndToEnd, EnterAnswersTheQuestionsAndAGoalTooHighIsAskedAgain) {
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
     session.type("\r");
     screen confirm = layout;
-    confirm.put(1, 1, "Use the data from the last run? Yes").put(1, 22, layout_help).put(1, 23, "Is the layout correct? ");
+    confirm.put(1, 1, "Use the data from the last run? Yes").put(1, 22, layout_help).put(1, 23, layout_question);
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, confirm));
 
     session.type("\r");
@@ -230,22 +238,9 @@ TEST_F(EndToEnd, EnterAnswersTheQuestionsAndAGoalTooHighIsAskedAgain) {
     EXPECT_EQ(read_text_file("D_D_HAND.DAT"), saved);
 
     session.type("0\r0\r");
-    screen report = layout;
-    report.put(1, 1, "Use the data from the last run? Yes")
-        .put(1, 4, "There are 10 first tricks")
-        .put(1, 6, "North won 3 tricks")
-        .put(1, 7, "Cards Played = ")
-        .put(1, 8, "S:2 C:J C:5 S:Q ")
-        .put(1, 9, "D:A C:3 D:Q D:8 ")
-        .put(1, 10, "C:9 C:2 H:8 D:K ")
-        .put(1, 11, "The runtime was:")
-        .put(1, 12, "0.00 seconds")
-        .put(1, 15, "Again? ")
-        .put(1, 22, layout_help)
-        .put(1, 23, "Who is on lead? West What suit is Trump? No Trumps")
-        .put(1, 24, "What is the realistic goal for N-S ? 0")
-        .put(41, 24, "What is the realistic goal for E-W ? 0")
-        .put(1, 25, "Number out of acceptable range, try again");
+    screen report = with_report(layout, "10", "3", {"S:2 C:J C:5 S:Q ", "D:A C:3 D:Q D:8 ", "C:9 C:2 H:8 D:K "},
+                                "West What suit is Trump? No Trumps", "0", "0");
+    report.put(1, 1, "Use the data from the last run? Yes").put(1, 25, "Number out of acceptable range, try again");
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, report));
     session.press("Escape");
     EXPECT_EQ(session.exit_status(), 0);
@@ -287,7 +282,7 @@ TEST_F(EndToEnd, AHandLeftWithEscIsRefusedAndARejectedLayoutStartsAgain) {
     session.type("KQ" "JT" "98");
     screen short_layout = layout_screen(1, {"0-0-0-0", "", "", "", ""}, {"2-0-0-0", "98", "", "", ""},
                                         {"2-0-0-0", "KQ", "", "", ""}, {"2-0-0-0", "JT", "", "", ""});
-    short_layout.put(1, 22, layout_help).put(1, 23, "Is the layout correct? ");
+    short_layout.put(1, 22, layout_help).put(1, 23, layout_question);
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, short_layout));
 
     session.type("y");
@@ -298,7 +293,7 @@ TEST_F(EndToEnd, AHandLeftWithEscIsRefusedAndARejectedLayoutStartsAgain) {
     session.type("n1\rAKQJ");
     screen layout = layout_screen(1, {"1-0-0-0", "A", "", "", ""}, {"1-0-0-0", "J", "", "", ""},
                                   {"1-0-0-0", "K", "", "", ""}, {"1-0-0-0", "Q", "", "", ""});
-    layout.put(1, 22, layout_help).put(1, 23, "Is the layout correct? ");
+    layout.put(1, 22, layout_help).put(1, 23, layout_question);
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, layout));
     session.type("n");
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
