@@ -75,12 +75,19 @@ public:
         return seen;
     }
 
-    // The program's exit status once it has ended, -1 if it has not by the deadline.
+    // The program's exit status once it has ended; 1000 + the signal for a
+    // program killed by one, -1 if it has not ended by the deadline.
     int exit_status() {
         const auto deadline = std::chrono::steady_clock::now() + screen_deadline;
         do {
-            std::string state = tmux("display-message -p -t dd '#{pane_dead} #{pane_dead_status}'");
-            if (state.rfind("1 ", 0) == 0) return std::stoi(state.substr(2));
+            // "1:0:" after an exit with status 0, "1::15" after a kill by signal 15.
+            std::string state = tmux("display-message -p -t dd '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}'");
+            if (state.rfind("1:", 0) == 0) {
+                auto second = state.find(':', 2);
+                std::string status = state.substr(2, second - 2);
+                if (!status.empty()) return std::atoi(status.c_str());
+                return 1000 + std::atoi(state.c_str() + second + 1);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < deadline);
         return -1;
