@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -41,17 +42,18 @@ std::string without_runtime(const std::string& screen_text) {
 }
 
 // One analyser in a tmux pane of its own server, started in a scratch
-// directory; the pane stays after the program ends so its status can be read.
+// directory; a shell around it writes its exit status to a file there.
 class terminal_session {
 public:
-    explicit terminal_session(const std::filesystem::path& directory) {
+    explicit terminal_session(const std::filesystem::path& directory) : status_file_(directory / "exit_status") {
         static int sessions = 0;
         socket_ = "dd_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++sessions);
         const std::string dir = shell_quoted(directory.string());
+        const std::string program = shell_quoted(DDANALYSE_BIN) + "; echo $? >exit_status.new; mv exit_status.new exit_status";
         // The pane is made with a placeholder first, so the analyser starts
         // only once the status line is off and the pane is a full 80 by 25.
         tmux("new-session -d -s dd -x 80 -y 25 -c " + dir + " 'sleep 600' \\; set -g status off \\; " +
-             "set -g remain-on-exit on \\; respawn-pane -k -t dd -c " + dir + " " + shell_quoted(DDANALYSE_BIN));
+             "respawn-pane -k -t dd -c " + dir + " " + shell_quoted(program));
     }
     ~terminal_session() { tmux("kill-server"); }
 
@@ -75,19 +77,13 @@ public:
         return seen;
     }
 
-    // The program's exit status once it has ended; 1000 + the signal for a
-    // program killed by one, -1 if it has not ended by the deadline.
+    // The program's exit status once it has ended, -1 if it has not by the deadline.
     int exit_status() {
         const auto deadline = std::chrono::steady_clock::now() + screen_deadline;
         do {
-            // "1:0:" after an exit with status 0, "1::15" after a kill by signal 15.
-            std::string state = tmux("display-message -p -t dd '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}'");
-            if (state.rfind("1:", 0) == 0) {
-                auto second = state.find(':', 2);
-                std::string status = state.substr(2, second - 2);
-                if (!status.empty()) return std::atoi(status.c_str());
-                return 1000 + std::atoi(state.c_str() + second + 1);
-            }
+            std::ifstream file(status_file_);
+            int status = -1;
+            if (file >> status) return status;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < deadline);
         return -1;
@@ -98,6 +94,7 @@ private:
         return run_command("tmux -L " + socket_ + " -f /dev/null " + arguments + " </dev/null 2>&1");
     }
 
+    std::filesystem::path status_file_;
     std::string socket_;
 };
 
