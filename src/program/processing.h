@@ -2,3 +2,12 @@
 #pragma once
 
 void processing();
+
+// The bounds the search starts from: one more than the tricks the leader's
+// side, and the other side, may lose and still reach its goal.
+void first_bounds(int* losable_player, int* losable_non_player);
+
+// What the last report printed: North-South's tricks, and the number of cards
+// of card.list shown as the line of play (whole tricks of a legal play).
+extern int reported_tricks_north;
+extern int reported_line_length;

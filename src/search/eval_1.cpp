@@ -1,0 +1,75 @@
+// The leader of a trick: builds the four option lists and tries each lead.
+#include "search/search.h"
+#include "search/search_level.h"
+
+template <family F>
+static inline int second_hand(signed char* legal_nonequiv_cards, int card_n, int length, int player,
+                              int losable_player, int losable_non_player) {
+    if constexpr (F == family::plain)
+        return eval_2(legal_nonequiv_cards, card_n, length, player, losable_player, losable_non_player);
+    else if constexpr (F == family::b)
+        return eval_2a(legal_nonequiv_cards, card_n, length, player, losable_player, losable_non_player);
+    else
+        return eval_2b(legal_nonequiv_cards, card_n, length, player, losable_player, losable_non_player);
+}
+
+template <family F>
+static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
+    search_calls++;
+    int best_possible = n_cards_left_per_hand;
+    int best_res = -1;
+    int last_suit = 64;
+    signed char legal_nonequiv_cards[64];
+    list best_card;
+    int n_card_play_options = get_card_play_options_new_suit(player, legal_nonequiv_cards);
+    for (int i = 0; i < n_card_play_options; i++) {
+        int card_played = legal_nonequiv_cards[i];
+        int suit_led = card_played & 240;
+        // The followers' lists are built while the lead is still held, once per suit.
+        if (suit_led != last_suit) {
+            for (int k = 1; k <= 3; k++)
+                options[card_n + k] = get_card_play_options_suit_led((player + k) & 3, suit_led,
+                                                                     legal_nonequiv_cards + 16 * k);
+            last_suit = suit_led;
+        }
+        current_winning_card[card_n] = static_cast<signed char>(card_played);
+        if constexpr (F != family::plain) {
+            // Each follower plays its highest card that can take the trick.
+            int t2 = forecast_card(legal_nonequiv_cards + 16, options[card_n + 1], suit_led);
+            int t3 = forecast_card(legal_nonequiv_cards + 32, options[card_n + 2], suit_led);
+            int t4 = forecast_card(legal_nonequiv_cards + 48, options[card_n + 3], suit_led);
+            int wc = beats(beats(beats(card_played, t2, trumps), t3, trumps), t4, trumps);
+            bool to_leader = side_owner[wc] == (player & 1);
+            if constexpr (F == family::b) {
+                if (to_leader) return best_possible;
+            } else {
+                if (!to_leader) continue;
+            }
+        }
+        play_card(player, card_played, card_n);
+        int ret_tricks_won_by_next_player = second_hand<F>(legal_nonequiv_cards + 16, card_n + 1, length - 1,
+                                                           (player + 1) & 3, losable_non_player, losable_player);
+        if (ret_tricks_won_by_next_player != -1) {
+            int tricks_won_by_player = best_possible - ret_tricks_won_by_next_player;
+            if (select_line(tricks_won_by_player, best_res, best_possible, losable_player, losable_non_player,
+                            best_card, card_n, length)) {
+                take_back_card(player, card_played);
+                return best_res;
+            }
+        }
+        take_back_card(player, card_played);
+    }
+    return finish_level(best_res, best_card, card_n, length);
+}
+
+int eval_1(int card_n, int length, int player, int losable_player, int losable_non_player) {
+    return leader_level<family::plain>(card_n, length, player, losable_player, losable_non_player);
+}
+
+int eval_1b(int card_n, int length, int player, int losable_player, int losable_non_player) {
+    return leader_level<family::b>(card_n, length, player, losable_player, losable_non_player);
+}
+
+int eval_1a(int card_n, int length, int player, int losable_player, int losable_non_player) {
+    return leader_level<family::a>(card_n, length, player, losable_player, losable_non_player);
+}

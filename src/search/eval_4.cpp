@@ -1,0 +1,135 @@
+// The fourth hand: completes the trick, settles the last trick or starts the
+// next one, and shows the progress of the search.
+#include "console/console.h"
+#include "search/search.h"
+#include "search/search_level.h"
+
+bool exact_b_family_entry = true;
+unsigned long long search_calls = 0;
+
+void print_line_of_play(int n_cards) {
+    for (int i = 0; i < n_cards; i++) {
+        if (i % 4 == 0) console_write("\r\n");
+        int y = card.list[i];
+        console_printf("%c:%c ", suit_letter[y], sy[y]);
+    }
+}
+
+static void show_progress(int card_n) {
+    move_cursor(1, 5);
+    console_write("Now playing trick one as");
+    print_line_of_play(card_n + 1);
+}
+
+// The trick just completed took a bound from 1 to 0: winner (bound
+// losable_winner) leads in the b family, with L tricks left. After such a trick
+// any value 0..L is a sound answer for the winning side, so the b family's
+// value only has to exist (a -1 means the failed side's run ended: the winner
+// takes the rest), and it may not claim the winner's goal met beyond its bound.
+static int enter_b_family(int card_n, int length, int winner, int losable_winner) {
+    int ret_tricks_won = eval_1b(card_n, length, winner, losable_winner, 0);
+    if (!exact_b_family_entry) return ret_tricks_won;
+    int L = n_cards_left_per_hand;
+    if (ret_tricks_won == -1) ret_tricks_won = L;
+    if (losable_winner <= L && ret_tricks_won > L - losable_winner) ret_tricks_won = L - losable_winner;
+    return ret_tricks_won;
+}
+
+// The tricks of the fourth hand's side from the next trick on, the current
+// one included, or -1 when the card is passed over or finds no line. The side
+// that lost the trick passes on its bound less 1.
+template <family F>
+static inline int next_trick(int card_n, int length, int winner, bool ours, int best_possible,
+                             int losable_player, int losable_non_player) {
+    int ret_tricks_won;
+    if constexpr (F == family::plain) {
+        if (ours) {
+            ret_tricks_won = losable_non_player == 1
+                                 ? enter_b_family(card_n + 1, length - 1, winner, losable_player)
+                                 : eval_1(card_n + 1, length - 1, winner, losable_player, losable_non_player - 1);
+        } else {
+            ret_tricks_won = losable_player == 1
+                                 ? enter_b_family(card_n + 1, length - 1, winner, losable_non_player)
+                                 : eval_1(card_n + 1, length - 1, winner, losable_non_player, losable_player - 1);
+        }
+    } else if constexpr (F == family::b) {
+        // The failed side took the trick; at a winning-side bound of 1 the line ends.
+        if (losable_non_player == 1) return -1;
+        ret_tricks_won = eval_1a(card_n + 1, length - 1, winner, losable_player, losable_non_player - 1);
+    } else {
+        if (losable_player == 1) return -1;
+        ret_tricks_won = eval_1a(card_n + 1, length - 1, winner, losable_non_player, losable_player - 1);
+    }
+    if (ret_tricks_won == -1) return -1;
+    return ours ? ret_tricks_won + 1 : best_possible - 1 - ret_tricks_won;
+}
+
+// plain tries its options from the last; b (the failed side) plays only cards
+// that take the trick; a (the winning side) is settled by the first that does.
+template <family F>
+static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length, int player, int losable_player,
+                       int losable_non_player) {
+    search_calls++;
+    int best_possible = n_cards_left_per_hand;
+    int best_res = -1;
+    int w = current_winning_card[card_n - 1];
+    int n = options[card_n];
+    int side = player & 1;
+    list best_card;
+    for (int j = 0; j < n; j++) {
+        int card_played = legal_nonequiv_cards[F == family::plain ? n - 1 - j : j];
+        int trick_winner = owner[beats(w, card_played, trumps)];
+        bool ours = (trick_winner & 1) == side;
+        if constexpr (F == family::b) {
+            if (!ours) continue;
+        } else if constexpr (F == family::a) {
+            if (ours) return best_possible;
+        }
+        play_card(player, card_played, card_n);
+        if (card_n == 4 * n_cards_per_hand - 25) show_progress(card_n);
+        n_cards_left_per_hand--;
+        int tricks_won_by_player;
+        if (n_cards_left_per_hand == 1) {
+            bool last_ours = (eval_last_trick_f(trick_winner, card_n + 1) & 1) == side;
+            if constexpr (F == family::plain) {
+                tricks_won_by_player = (ours ? 1 : 0) + (last_ours ? 1 : 0);
+            } else if constexpr (F == family::b) {
+                tricks_won_by_player = last_ours ? 2 : -1;
+            } else {
+                if (last_ours) {
+                    n_cards_left_per_hand++;
+                    take_back_card(player, card_played);
+                    return best_possible;
+                }
+                tricks_won_by_player = 0;
+            }
+        } else {
+            tricks_won_by_player = next_trick<F>(card_n, length, trick_winner, ours, best_possible, losable_player,
+                                                 losable_non_player);
+        }
+        n_cards_left_per_hand++;
+        if (tricks_won_by_player != -1 && select_line(tricks_won_by_player, best_res, best_possible, losable_player,
+                                                      losable_non_player, best_card, card_n, length)) {
+            take_back_card(player, card_played);
+            return best_res;
+        }
+        take_back_card(player, card_played);
+    }
+    return finish_level(best_res, best_card, card_n, length);
+}
+
+int eval_4(signed char* legal_nonequiv_cards, int card_n, int length, int player, int losable_player,
+           int losable_non_player) {
+    return fourth_hand<family::plain>(legal_nonequiv_cards, card_n, length, player, losable_player,
+                                      losable_non_player);
+}
+
+int eval_4a(signed char* legal_nonequiv_cards, int card_n, int length, int player, int losable_player,
+            int losable_non_player) {
+    return fourth_hand<family::b>(legal_nonequiv_cards, card_n, length, player, losable_player, losable_non_player);
+}
+
+int eval_4b(signed char* legal_nonequiv_cards, int card_n, int length, int player, int losable_player,
+            int losable_non_player) {
+    return fourth_hand<family::a>(legal_nonequiv_cards, card_n, length, player, losable_player, losable_non_player);
+}
