@@ -94,6 +94,27 @@ TEST_F(DealSetup, TheSaveQuestionReplacesTheLayoutQuestion) {
     EXPECT_EQ(console_row(23), padded("Save Data?"));
 }
 
+TEST_F(DealSetup, ACursorKeyAnswersNoToEachYesNoQuestion) {
+    const std::string up = "\x1b[A";
+    start_script(up);
+    EXPECT_FALSE(run_until_keys_run_out(receive_input));
+    screen count_prompt;
+    count_prompt.put(1, 1, "Use the data from the last run? No")
+        .put(1, 2, "Enter the number of cards per hand, from 1 to 13:");
+    EXPECT_EQ(console_screen_text(), count_prompt.text());
+
+    start_script(small_deal_keys + up);
+    EXPECT_FALSE(run_until_keys_run_out(receive_input));
+    screen source;
+    source.put(1, 1, source_question);
+    EXPECT_EQ(console_screen_text(), source.text());
+
+    start_script(small_deal_keys + "y" + up + "nn0\r0\r");
+    ASSERT_TRUE(run_until_keys_run_out(receive_input));
+    EXPECT_EQ(console_row(23), padded("Who is on lead? North What suit is Trump? No Trumps"));
+    EXPECT_FALSE(std::filesystem::exists("D_D_HAND.DAT"));
+}
+
 struct count_line_case {
     const char* name;
     const char* line;
