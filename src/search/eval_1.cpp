@@ -3,18 +3,8 @@
 #include "search/search_level.h"
 
 template <family F>
-static inline int second_hand(signed char* legal_nonequiv_cards, int card_n, int length, int player,
-                              int losable_player, int losable_non_player) {
-    if constexpr (F == family::plain)
-        return eval_2(legal_nonequiv_cards, card_n, length, player, losable_player, losable_non_player);
-    else if constexpr (F == family::b)
-        return eval_2a(legal_nonequiv_cards, card_n, length, player, losable_player, losable_non_player);
-    else
-        return eval_2b(legal_nonequiv_cards, card_n, length, player, losable_player, losable_non_player);
-}
-
-template <family F>
 static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
+    constexpr level_fn second_hand = F == family::plain ? eval_2 : F == family::b ? eval_2a : eval_2b;
     search_calls++;
     int best_possible = n_cards_left_per_hand;
     int best_res = -1;
@@ -46,18 +36,9 @@ static int leader_level(int card_n, int length, int player, int losable_player, 
                 if (!to_leader) continue;
             }
         }
-        play_card(player, card_played, card_n);
-        int ret_tricks_won_by_next_player = second_hand<F>(legal_nonequiv_cards + 16, card_n + 1, length - 1,
-                                                           (player + 1) & 3, losable_non_player, losable_player);
-        if (ret_tricks_won_by_next_player != -1) {
-            int tricks_won_by_player = best_possible - ret_tricks_won_by_next_player;
-            if (select_line(tricks_won_by_player, best_res, best_possible, losable_player, losable_non_player,
-                            best_card, card_n, length)) {
-                take_back_card(player, card_played);
-                return best_res;
-            }
-        }
-        take_back_card(player, card_played);
+        if (try_card<second_hand>(legal_nonequiv_cards + 16, card_played, card_n, length, player, best_possible,
+                                  best_res, losable_player, losable_non_player, best_card))
+            return best_res;
     }
     return finish_level(best_res, best_card, card_n, length);
 }

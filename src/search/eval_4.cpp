@@ -108,12 +108,11 @@ static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length
                                                  losable_non_player);
         }
         n_cards_left_per_hand++;
-        if (tricks_won_by_player != -1 && select_line(tricks_won_by_player, best_res, best_possible, losable_player,
-                                                      losable_non_player, best_card, card_n, length)) {
-            take_back_card(player, card_played);
-            return best_res;
-        }
+        bool settled = tricks_won_by_player != -1 && select_line(tricks_won_by_player, best_res, best_possible,
+                                                                 losable_player, losable_non_player, best_card,
+                                                                 card_n, length);
         take_back_card(player, card_played);
+        if (settled) return best_res;
     }
     return finish_level(best_res, best_card, card_n, length);
 }

@@ -74,6 +74,22 @@ enum class role { plain, failed_side, winning_side };
 using forecast_fn = bool (*)(const signed char* later_lists, int card_n, int player);
 using level_fn = int (*)(signed char*, int, int, int, int, int);
 
+// Plays the card and hands the trick on to the next hand, the other side,
+// with the bounds exchanged; then selects and takes the card back. True when
+// the level is settled and returns best_res.
+template <level_fn Next>
+inline bool try_card(signed char* next_list, int card_played, int card_n, int length, int player, int best_possible,
+                     int& best_res, int& losable_player, int losable_non_player, list& best_card) {
+    play_card(player, card_played, card_n);
+    int ret_tricks_won_by_next_player =
+        Next(next_list, card_n + 1, length - 1, (player + 1) & 3, losable_non_player, losable_player);
+    bool settled = ret_tricks_won_by_next_player != -1 &&
+                   select_line(best_possible - ret_tricks_won_by_next_player, best_res, best_possible,
+                               losable_player, losable_non_player, best_card, card_n, length);
+    take_back_card(player, card_played);
+    return settled;
+}
+
 // The plain family tries its options from the last, the others from the first.
 template <role R, forecast_fn Forecast, level_fn Next>
 inline int follower_level(signed char* legal_nonequiv_cards, int card_n, int length, int player,
@@ -95,18 +111,9 @@ inline int follower_level(signed char* legal_nonequiv_cards, int card_n, int len
                 if (to_side) return best_possible;
             }
         }
-        play_card(player, card_played, card_n);
-        int ret_tricks_won_by_next_player = Next(legal_nonequiv_cards + 16, card_n + 1, length - 1,
-                                                 (player + 1) & 3, losable_non_player, losable_player);
-        if (ret_tricks_won_by_next_player != -1) {
-            int tricks_won_by_player = best_possible - ret_tricks_won_by_next_player;
-            if (select_line(tricks_won_by_player, best_res, best_possible, losable_player, losable_non_player,
-                            best_card, card_n, length)) {
-                take_back_card(player, card_played);
-                return best_res;
-            }
-        }
-        take_back_card(player, card_played);
+        if (try_card<Next>(legal_nonequiv_cards + 16, card_played, card_n, length, player, best_possible, best_res,
+                           losable_player, losable_non_player, best_card))
+            return best_res;
     }
     return finish_level(best_res, best_card, card_n, length);
 }
