@@ -1,9 +1,11 @@
 // The leader of a trick: builds the four option lists and tries each lead.
+#include <algorithm>
+
 #include "search/search.h"
 #include "search/search_level.h"
 
 template <family F>
-static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
+static int search_leads(int card_n, int length, int player, int losable_player, int losable_non_player) {
     constexpr level_fn second_hand = F == family::plain ? eval_2 : F == family::b ? eval_2a : eval_2b;
     search_calls++;
     int best_possible = n_cards_left_per_hand;
@@ -40,7 +42,35 @@ static int leader_level(int card_n, int length, int player, int losable_player, 
                                   best_res, losable_player, losable_non_player, best_card))
             return best_res;
     }
-    return finish_level(best_res, best_card, card_n, length);
+    return finish_level(best_res, best_card);
+}
+
+// The memo is exact. What a leader level decides depends only on the cards
+// held, the player, the two bounds, the family and the fixed tables of the
+// deal: card.list is written but never read for a decision (the progress
+// display reads only the cards of the path being played, and a hit plays
+// none), and options and current_winning_card are written by a trick's
+// leader and earlier hands before the later hands read them. A bound at or
+// above the tricks left acts in every test and update of the levels below as
+// the tricks left do, so the key holds it so. On a hit the line of play gets
+// exactly the cards the search would have left there.
+template <family F>
+static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
+    if (card_n == 0) begin_table_search();
+    if (!use_transposition_table || card_n < first_memo_position)
+        return search_leads<F>(card_n, length, player, losable_player, losable_non_player);
+    int best_possible = n_cards_left_per_hand;
+    table_key key = leader_key(held_cards, static_cast<int>(F), player, std::min(losable_player, best_possible),
+                               std::min(losable_non_player, best_possible));
+    if (const table_entry* hit = find_entry(key)) return replay_entry(*hit, card_n, length);
+    signed char saved[max_line_effect];
+    signed char line_effect[max_line_effect];
+    start_recording(saved, card_n, length);
+    unsigned long long calls_before = search_calls;
+    int result = search_leads<F>(card_n, length, player, losable_player, losable_non_player);
+    finish_recording(saved, line_effect, card_n, length);
+    store_entry(key, result, search_calls - calls_before, line_effect, length);
+    return result;
 }
 
 int eval_1(int card_n, int length, int player, int losable_player, int losable_non_player) {

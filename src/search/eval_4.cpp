@@ -1,5 +1,7 @@
 // The fourth hand: completes the trick, settles the last trick or starts the
 // next one, and shows the progress of the search.
+#include <algorithm>
+
 #include "console/console.h"
 #include "search/search.h"
 #include "search/search_level.h"
@@ -7,12 +9,24 @@
 bool exact_b_family_entry = true;
 unsigned long long search_calls = 0;
 
+// Written in one piece: the progress display is rewritten for every card
+// tried at its position.
 void print_line_of_play(int n_cards) {
+    char text[64 * 6 + 1];
+    char* at = text;
     for (int i = 0; i < n_cards; i++) {
-        if (i % 4 == 0) console_write("\r\n");
+        if (i % 4 == 0) {
+            *at++ = '\r';
+            *at++ = '\n';
+        }
         int y = card.list[i];
-        console_printf("%c:%c ", suit_letter[y], sy[y]);
+        *at++ = suit_letter[y];
+        *at++ = ':';
+        *at++ = sy[y];
+        *at++ = ' ';
     }
+    *at = '\0';
+    console_write(text);
 }
 
 static void show_progress(int card_n) {
@@ -35,33 +49,66 @@ static int enter_b_family(int card_n, int length, int winner, int losable_winner
     return ret_tricks_won;
 }
 
+// The next trick's leader level: its family, the bound of the trick winner's
+// side and that of the losing side, which passes on its bound less 1. False
+// when the line ends with this trick.
+struct next_lead {
+    family f;
+    int losable_winner;
+    int losable_loser;
+};
+
+template <family F>
+static inline bool next_leader(bool ours, int losable_player, int losable_non_player, next_lead& next) {
+    if constexpr (F == family::plain) {
+        int losable_winner = ours ? losable_player : losable_non_player;
+        int losable_loser = ours ? losable_non_player : losable_player;
+        next = {losable_loser == 1 ? family::b : family::plain, losable_winner, losable_loser - 1};
+    } else if constexpr (F == family::b) {
+        // The failed side took the trick; at a winning-side bound of 1 the line ends.
+        if (losable_non_player == 1) return false;
+        next = {family::a, losable_player, losable_non_player - 1};
+    } else {
+        if (losable_player == 1) return false;
+        next = {family::a, losable_non_player, losable_player - 1};
+    }
+    return true;
+}
+
 // The tricks of the fourth hand's side from the next trick on, the current
-// one included, or -1 when the card is passed over or finds no line. The side
-// that lost the trick passes on its bound less 1.
+// one included, or -1 when the card is passed over or finds no line.
 template <family F>
 static inline int next_trick(int card_n, int length, int winner, bool ours, int best_possible,
                              int losable_player, int losable_non_player) {
-    int ret_tricks_won;
-    if constexpr (F == family::plain) {
-        if (ours) {
-            ret_tricks_won = losable_non_player == 1
-                                 ? enter_b_family(card_n + 1, length - 1, winner, losable_player)
-                                 : eval_1(card_n + 1, length - 1, winner, losable_player, losable_non_player - 1);
-        } else {
-            ret_tricks_won = losable_player == 1
-                                 ? enter_b_family(card_n + 1, length - 1, winner, losable_non_player)
-                                 : eval_1(card_n + 1, length - 1, winner, losable_non_player, losable_player - 1);
-        }
-    } else if constexpr (F == family::b) {
-        // The failed side took the trick; at a winning-side bound of 1 the line ends.
-        if (losable_non_player == 1) return -1;
-        ret_tricks_won = eval_1a(card_n + 1, length - 1, winner, losable_player, losable_non_player - 1);
-    } else {
-        if (losable_player == 1) return -1;
-        ret_tricks_won = eval_1a(card_n + 1, length - 1, winner, losable_non_player, losable_player - 1);
-    }
+    next_lead next;
+    if (!next_leader<F>(ours, losable_player, losable_non_player, next)) return -1;
+    int ret_tricks_won =
+        next.f == family::plain ? eval_1(card_n + 1, length - 1, winner, next.losable_winner, next.losable_loser)
+        : next.f == family::b   ? enter_b_family(card_n + 1, length - 1, winner, next.losable_winner)
+                                : eval_1a(card_n + 1, length - 1, winner, next.losable_winner, next.losable_loser);
     if (ret_tricks_won == -1) return -1;
     return ours ? ret_tricks_won + 1 : best_possible - 1 - ret_tricks_won;
+}
+
+// Starts loading the table entries of the next tricks this hand may lead to,
+// so that the look-ups after its first card need not wait for memory.
+template <family F>
+static inline void prefetch_next_leads(const signed char* legal_nonequiv_cards, int n, int card_n, int w, int side,
+                                       int losable_player, int losable_non_player) {
+    int tricks_left = n_cards_left_per_hand - 1;
+    if (!use_transposition_table || tricks_left < 2 || card_n + 1 < first_memo_position) return;
+    for (int j = 0; j < n; j++) {
+        int card_played = legal_nonequiv_cards[F == family::plain ? n - 1 - j : j];
+        int trick_winner = owner[beats(w, card_played, trumps)];
+        bool ours = (trick_winner & 1) == side;
+        if (F == family::b && !ours) continue;
+        if (F == family::a && ours) return;
+        next_lead next;
+        if (!next_leader<F>(ours, losable_player, losable_non_player, next)) continue;
+        prefetch_entry(leader_key(held_cards ^ (std::uint64_t{1} << card_played), static_cast<int>(next.f),
+                                  trick_winner, std::min(next.losable_winner, tricks_left),
+                                  std::min(next.losable_loser, tricks_left)));
+    }
 }
 
 // plain tries its options from the last; b (the failed side) plays only cards
@@ -76,6 +123,7 @@ static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length
     int n = options[card_n];
     int side = player & 1;
     list best_card;
+    prefetch_next_leads<F>(legal_nonequiv_cards, n, card_n, w, side, losable_player, losable_non_player);
     for (int j = 0; j < n; j++) {
         int card_played = legal_nonequiv_cards[F == family::plain ? n - 1 - j : j];
         int trick_winner = owner[beats(w, card_played, trumps)];
@@ -109,12 +157,11 @@ static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length
         }
         n_cards_left_per_hand++;
         bool settled = tricks_won_by_player != -1 && select_line(tricks_won_by_player, best_res, best_possible,
-                                                                 losable_player, losable_non_player, best_card,
-                                                                 card_n, length);
+                                                                 losable_player, losable_non_player, best_card);
         take_back_card(player, card_played);
         if (settled) return best_res;
     }
-    return finish_level(best_res, best_card, card_n, length);
+    return finish_level(best_res, best_card);
 }
 
 int eval_4(signed char* legal_nonequiv_cards, int card_n, int length, int player, int losable_player,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "program/globals.h"
+#include "search/transposition_table.h"
 
 // plain: the search proper; b: the one trick after a bound fell to 0;
 // a: every trick after that.
@@ -15,6 +16,7 @@ inline void play_card(int player, int x, int card_n) {
     dist[4 * player + (x & 240)]--;
     cards_present[x] = 4;
     *location[x] = 0;
+    held_cards ^= std::uint64_t{1} << x;
     card.list[card_n] = static_cast<signed char>(x);
 }
 
@@ -22,12 +24,13 @@ inline void take_back_card(int player, int x) {
     cards_present[x] = player;
     dist[4 * player + (x & 240)]++;
     *location[x] = static_cast<signed char>(x);
+    held_cards ^= std::uint64_t{1} << x;
 }
 
-// The line from card_n to the end of the deal, saved or restored.
-inline void copy_line(signed char* to, const signed char* from, int card_n, int length) {
-    std::memcpy(to + card_n, from + card_n, static_cast<size_t>(length));
-}
+// The line from card_n to the end of the deal, saved or restored. While a
+// level runs nobody writes the positions before its card_n or after the
+// deal, so copying the whole line moves the same cards, in a fixed size.
+inline void copy_line(list& to, const list& from) { to = from; }
 
 // The first card of an option list that can take a trick held by a card of
 // suit winning_suit (that suit or a trump), else its last card.
@@ -42,8 +45,7 @@ inline int forecast_card(const signed char* list_of_options, int n_options, int 
 // The selection after a card's result: keeps the better line and lowers the
 // level's own bound. True when the level is settled and returns best_res.
 inline bool select_line(int tricks_won_by_player, int& best_res, int best_possible,
-                        int& losable_player, int losable_non_player, list& best_card,
-                        int card_n, int length) {
+                        int& losable_player, int losable_non_player, list& best_card) {
     if (tricks_won_by_player <= best_res) return false;
     best_res = tricks_won_by_player;
     if (best_res >= losable_non_player) return true;
@@ -51,13 +53,13 @@ inline bool select_line(int tricks_won_by_player, int& best_res, int best_possib
     int tricks_lost = best_possible - tricks_won_by_player;
     if (tricks_lost < losable_player) losable_player = tricks_lost;
     if (losable_player == 0) return true;
-    copy_line(best_card.list, card.list, card_n, length);
+    copy_line(best_card, card);
     return false;
 }
 
 // After the last card: the saved best line back into card.list.
-inline int finish_level(int best_res, const list& best_card, int card_n, int length) {
-    if (best_res >= 0) copy_line(card.list, best_card.list, card_n, length);
+inline int finish_level(int best_res, const list& best_card) {
+    if (best_res >= 0) copy_line(card, best_card);
     return best_res;
 }
 
@@ -85,7 +87,7 @@ inline bool try_card(signed char* next_list, int card_played, int card_n, int le
         Next(next_list, card_n + 1, length - 1, (player + 1) & 3, losable_non_player, losable_player);
     bool settled = ret_tricks_won_by_next_player != -1 &&
                    select_line(best_possible - ret_tricks_won_by_next_player, best_res, best_possible,
-                               losable_player, losable_non_player, best_card, card_n, length);
+                               losable_player, losable_non_player, best_card);
     take_back_card(player, card_played);
     return settled;
 }
@@ -115,5 +117,5 @@ inline int follower_level(signed char* legal_nonequiv_cards, int card_n, int len
                            losable_player, losable_non_player, best_card))
             return best_res;
     }
-    return finish_level(best_res, best_card, card_n, length);
+    return finish_level(best_res, best_card);
 }

@@ -1,0 +1,145 @@
+// The memo of the search changes nothing: with the table on and off every
+// case gives the same first tricks, count and printed line, and the search
+// leaves the same cards in the whole line of play.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "program/processing.h"
+#include "random_deals.h"
+#include "search/search.h"
+#include "search/transposition_table.h"
+#include "search_support.h"
+
+namespace {
+
+struct outcome {
+    std::string report;
+    std::string line;  // every position of card.list the deal has
+    std::string screen;
+    unsigned long long calls;
+};
+
+// The case in the line format, for the failure messages.
+std::string case_text(const case_deal& deal) {
+    static const char ranks[] = "AKQJT98765432";
+    char head[32];
+    std::snprintf(head, sizeof head, "%c %c %d %d", "NESW"[deal.leader], deal.trumps < 0 ? 'N' : "SHDC"[deal.trumps / 16],
+                  deal.goal_ns, deal.goal_ew);
+    std::string text = head;
+    for (int p = 0; p < 4; p++) {
+        text += ' ';
+        for (int suit = 0; suit < 4; suit++) {
+            if (suit > 0) text += '.';
+            for (int k = 0; k < deal.n_cards; k++) {
+                int x = deal.hands[13 * p + k];
+                if (x / 16 == suit) text += ranks[x % 16 - 1];
+            }
+        }
+    }
+    return text;
+}
+
+outcome analyse(const case_deal& deal, bool with_table) {
+    use_transposition_table = with_table;
+    console_use_script("");
+    set_up_case(deal);
+    position_snapshot before = take_snapshot();
+    search_calls = 0;
+    processing();
+    use_transposition_table = true;
+    EXPECT_TRUE(position_unchanged(before));
+    char report[512];
+    format_report(report, sizeof report);
+    std::string screen;
+    for (int row = 1; row <= screen_rows; row++) screen += console_row(row) + "\n";
+    return {report, std::string(reinterpret_cast<const char*>(card.list), 4 * static_cast<size_t>(deal.n_cards)),
+            screen, search_calls};
+}
+
+// The search calls saved by the table.
+unsigned long long expect_same_with_and_without_table(const case_deal& deal) {
+    outcome on = analyse(deal, true);
+    outcome off = analyse(deal, false);
+    EXPECT_EQ(on.report, off.report);
+    EXPECT_EQ(on.line, off.line) << "the line of play beyond the printed part";
+    EXPECT_EQ(on.screen, off.screen);
+    EXPECT_LE(on.calls, off.calls);
+    return off.calls - on.calls;
+}
+
+// Every n_parts-th case of a reference file from part on.
+struct slice {
+    const char* file;
+    int part;
+    int n_parts;
+};
+
+class ReferenceCases : public testing::TestWithParam<slice> {};
+
+TEST_P(ReferenceCases, SameReportWithAndWithoutTheTable) {
+    const slice& sl = GetParam();
+    int index = 0;
+    int checked = 0;
+    for (const reference_case& rc : read_reference(sl.file)) {
+        if (index++ % sl.n_parts != sl.part) continue;
+        SCOPED_TRACE(rc.text);
+        expect_same_with_and_without_table(parse_case(rc.text));
+        checked++;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+std::vector<slice> reference_slices() {
+    std::vector<slice> out;
+    const std::pair<const char*, int> files[] = {
+        {"lines_zero.txt", 1}, {"lines_goals.txt", 1}, {"dd_small.txt", 8}, {"dd_goals.txt", 4}};
+    for (const auto& [file, n_parts] : files)
+        for (int part = 0; part < n_parts; part++) out.push_back({file, part, n_parts});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReferenceCases, testing::ValuesIn(reference_slices()),
+                         [](const testing::TestParamInfo<slice>& info) {
+                             std::string file = info.param.file;
+                             return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.part);
+                         });
+
+// Random deals of n cards per hand, from a seed of their own: every other one
+// with goals 0 0, the rest with goals drawn from 0 to n.
+struct deal_set {
+    int n;
+    int n_deals;
+};
+
+class RandomDeals : public testing::TestWithParam<deal_set> {};
+
+TEST_P(RandomDeals, SameReportWithAndWithoutTheTable) {
+    const deal_set& set = GetParam();
+    deal_stream deals{static_cast<std::uint64_t>(1000 + set.n)};
+    unsigned long long saved = 0;
+    for (int i = 0; i < set.n_deals; i++) {
+        case_deal deal = deals.deal(set.n, i % 2 == 1);
+        SCOPED_TRACE(case_text(deal));
+        saved += expect_same_with_and_without_table(deal);
+        if (HasFailure()) return;
+    }
+    // From three tricks on a position can be reached again: the table is used.
+    if (set.n >= 4) {
+        EXPECT_GT(saved, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CardsPerHand, RandomDeals,
+                         testing::Values(deal_set{2, 600}, deal_set{3, 600}, deal_set{4, 500}, deal_set{5, 500},
+                                         deal_set{6, 400}, deal_set{7, 300}, deal_set{8, 100}),
+                         [](const testing::TestParamInfo<deal_set>& info) {
+                             std::string name = "n";
+                             name += std::to_string(info.param.n);
+                             return name;
+                         });
+
+}  // namespace
