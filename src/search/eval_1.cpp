@@ -50,10 +50,14 @@ static int search_leads(int card_n, int length, int player, int losable_player, 
 // deal: card.list is written but never read for a decision (the progress
 // display reads only the cards of the path being played, and a hit plays
 // none), and options and current_winning_card are written by a trick's
-// leader and earlier hands before the later hands read them. A bound at or
-// above the tricks left acts in every test and update of the levels below as
-// the tricks left do, so the key holds it so. On a hit the line of play gets
-// exactly the cards the search would have left there.
+// leader and earlier hands before the later hands read them. Of the cards
+// held only their order within each suit and their owners count: the option
+// lists pass over cards nobody holds, and every other test compares cards of
+// one suit or looks at suits and owners. So positions that differ only in
+// which cards are gone are searched alike, card for card, and the entry names
+// each card it leaves in the line by its place among the cards held. A bound
+// at or above the tricks left acts in every test and update of the levels
+// below as the tricks left do, so the key holds it so.
 template <family F>
 static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
     if (card_n == 0) begin_table_search();
@@ -62,15 +66,9 @@ static int leader_level(int card_n, int length, int player, int losable_player, 
     int best_possible = n_cards_left_per_hand;
     table_key key = leader_key(held_cards, static_cast<int>(F), player, std::min(losable_player, best_possible),
                                std::min(losable_non_player, best_possible));
-    if (const table_entry* hit = find_entry(key)) return replay_entry(*hit, card_n, length);
-    signed char saved[max_line_effect];
-    signed char line_effect[max_line_effect];
-    start_recording(saved, card_n, length);
-    unsigned long long calls_before = search_calls;
-    int result = search_leads<F>(card_n, length, player, losable_player, losable_non_player);
-    finish_recording(saved, line_effect, card_n, length);
-    store_entry(key, result, search_calls - calls_before, line_effect, length);
-    return result;
+    return through_table(key, card_n, length, [&] {
+        return search_leads<F>(card_n, length, player, losable_player, losable_non_player);
+    });
 }
 
 int eval_1(int card_n, int length, int player, int losable_player, int losable_non_player) {

@@ -105,9 +105,9 @@ static inline void prefetch_next_leads(const signed char* legal_nonequiv_cards, 
         if (F == family::a && ours) return;
         next_lead next;
         if (!next_leader<F>(ours, losable_player, losable_non_player, next)) continue;
-        prefetch_entry(leader_key(held_cards ^ (std::uint64_t{1} << card_played), static_cast<int>(next.f),
-                                  trick_winner, std::min(next.losable_winner, tricks_left),
-                                  std::min(next.losable_loser, tricks_left)));
+        prefetch_entry(leader_key(held_cards ^ card_bit(card_played), static_cast<int>(next.f), trick_winner,
+                                        std::min(next.losable_winner, tricks_left),
+                                        std::min(next.losable_loser, tricks_left)));
     }
 }
 

@@ -2,30 +2,55 @@
 
 #include <sys/mman.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 bool use_transposition_table = true;
 std::uint64_t held_cards = 0;
 
+// The entry's line: a position per 6 bits, ten to a word, 0 for a position
+// the level left alone, else 1 + the place of its card among the cards held.
+constexpr int positions_per_word = 10;
+
+struct alignas(64) table_entry {
+    table_key key;
+    std::uint64_t line[5];
+    std::uint16_t generation;  // 0 for an empty entry
+    signed char result;
+    std::uint8_t work;  // log2 of the search calls that recording it took
+};
+static_assert(sizeof(table_entry) == 64);
+static_assert(4 * 13 - first_memo_position <= 5 * positions_per_word);
+
 // Two entries a bucket: the first keeps the entry that cost more work, the
 // second takes whatever else comes.
-#ifndef BB
-#define BB 21
-#endif
-constexpr int bucket_bits = BB;
-constexpr std::uint32_t generation_shift = 12;
-constexpr std::uint32_t last_generation = (1u << (32 - generation_shift)) - 1;
+constexpr int bucket_bits = 21;
+constexpr std::uint16_t last_generation = 0xffff;
 
 // Aligned to huge pages: the look-ups go all over the table, and a page fault
-// or a missed translation for every 4 KiB would cost more than the searches
-// they save.
+// or a missed address translation for every 4 KiB would cost more than many
+// of the searches they save.
 constexpr size_t huge_page = size_t{1} << 21;
 alignas(huge_page) static table_entry table[2u << bucket_bits];
-static std::uint32_t generation = 0;
+static std::uint16_t generation = 0;
+
+// The cards of the deal whose owner has bit 0 (East, West) or bit 1 (South,
+// West) set.
+static std::uint64_t owner_low_cards;
+static std::uint64_t owner_high_cards;
 
 void begin_table_search() {
     if (generation == 0) madvise(static_cast<void*>(table), sizeof table, MADV_HUGEPAGE);
     held_cards = 0;
-    for (int x = 0; x < 64; x++)
-        if (cards_present[x] != 4) held_cards |= std::uint64_t{1} << x;
+    owner_low_cards = 0;
+    owner_high_cards = 0;
+    for (int x = 0; x < 64; x++) {
+        if (cards_present[x] == 4) continue;
+        held_cards |= card_bit(x);
+        if (cards_present[x] & 1) owner_low_cards |= card_bit(x);
+        if (cards_present[x] & 2) owner_high_cards |= card_bit(x);
+    }
     if (generation == last_generation) {
         std::memset(static_cast<void*>(table), 0, sizeof table);
         generation = 0;
@@ -33,8 +58,33 @@ void begin_table_search() {
     generation++;
 }
 
+// The bits of source at the set bits of mask, packed from bit 0.
+__attribute__((target("default"))) static std::uint64_t extract(std::uint64_t source, std::uint64_t mask) {
+    std::uint64_t packed = 0;
+    for (int k = 0; mask != 0; mask &= mask - 1, k++) packed |= (source >> __builtin_ctzll(mask) & 1) << k;
+    return packed;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("bmi2"))) static std::uint64_t extract(std::uint64_t source, std::uint64_t mask) {
+    return _pext_u64(source, mask);
+}
+#endif
+
+constexpr std::uint64_t suit_cards(int suit_code) { return std::uint64_t{0xffff} << suit_code; }
+
+table_key leader_key(std::uint64_t held, int family_number, int player, int losable_player, int losable_non_player) {
+    std::uint64_t lengths = static_cast<std::uint64_t>(__builtin_popcountll(held & suit_cards(0))) |
+                            static_cast<std::uint64_t>(__builtin_popcountll(held & suit_cards(16))) << 4 |
+                            static_cast<std::uint64_t>(__builtin_popcountll(held & suit_cards(32))) << 8 |
+                            static_cast<std::uint64_t>(__builtin_popcountll(held) / 4) << 12;
+    std::uint64_t rest = static_cast<std::uint64_t>(family_number | player << 2 | losable_player << 4 |
+                                                    losable_non_player << 8);
+    return {extract(owner_low_cards, held) | lengths << 48, extract(owner_high_cards, held) | rest << 48};
+}
+
 static inline table_entry* bucket_of(const table_key& key) {
-    std::uint64_t x = key.held ^ (std::uint64_t{key.tag} << 52) ^ key.tag;
+    std::uint64_t x = key.owner_low_bits ^ (key.owner_high_bits * 0x9e3779b97f4a7c15ull);
     x ^= x >> 30;
     x *= 0xbf58476d1ce4e5b9ull;
     x ^= x >> 27;
@@ -49,12 +99,42 @@ void prefetch_entry(const table_key& key) {
     __builtin_prefetch(bucket + 1);
 }
 
-const table_entry* find_entry(const table_key& key) {
-    const table_entry* bucket = bucket_of(key);
-    std::uint32_t tag = key.tag | generation << generation_shift;
-    for (int k = 0; k < 2; k++)
-        if (bucket[k].tag == tag && bucket[k].held == key.held) return &bucket[k];
-    return nullptr;
+static inline int place_at(const table_entry& entry, int i) {
+    return static_cast<int>(entry.line[i / positions_per_word] >> (6 * (i % positions_per_word)) & 63);
+}
+
+// The held cards by their places, for a hit's line.
+__attribute__((target("default"))) static void write_line(const table_entry& entry, std::uint64_t held,
+                                                          signed char* line, int length) {
+    signed char card_at[64];
+    for (int k = 1; held != 0; held &= held - 1, k++) card_at[k] = static_cast<signed char>(__builtin_ctzll(held));
+    for (int i = 0; i < length; i++) {
+        int place = place_at(entry, i);
+        if (place != 0) line[i] = card_at[place];
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("bmi2"))) static void write_line(const table_entry& entry, std::uint64_t held,
+                                                       signed char* line, int length) {
+    for (int i = 0; i < length; i++) {
+        int place = place_at(entry, i);
+        if (place != 0) line[i] = static_cast<signed char>(__builtin_ctzll(_pdep_u64(card_bit(place - 1), held)));
+    }
+}
+#endif
+
+int replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length) {
+    table_entry* bucket = bucket_of(key);
+    for (int k = 0; k < 2; k++) {
+        const table_entry& entry = bucket[k];
+        if (entry.generation != generation || entry.key.owner_low_bits != key.owner_low_bits ||
+            entry.key.owner_high_bits != key.owner_high_bits)
+            continue;
+        write_line(entry, held, line, length);
+        return entry.result;
+    }
+    return -2;
 }
 
 static inline std::uint8_t log2_of(unsigned long long work) {
@@ -66,15 +146,20 @@ static inline std::uint8_t log2_of(unsigned long long work) {
     return n;
 }
 
-void store_entry(const table_key& key, int result, unsigned long long work, const signed char* line_effect,
-                 int length) {
+__attribute__((target_clones("popcnt", "default"))) void store_entry(const table_key& key, std::uint64_t held,
+                                                                     int result, unsigned long long work,
+                                                                     const signed char* line, int length) {
     table_entry* bucket = bucket_of(key);
     std::uint8_t cost = log2_of(work);
-    bool first_is_old = bucket[0].tag >> generation_shift != generation;
-    table_entry& entry = first_is_old || cost >= bucket[0].work ? bucket[0] : bucket[1];
-    entry.held = key.held;
-    entry.tag = key.tag | generation << generation_shift;
+    table_entry& entry = bucket[0].generation != generation || cost >= bucket[0].work ? bucket[0] : bucket[1];
+    entry.key = key;
+    entry.generation = generation;
     entry.result = static_cast<signed char>(result);
     entry.work = cost;
-    std::memcpy(entry.line, line_effect, static_cast<size_t>(length));
+    for (std::uint64_t& word : entry.line) word = 0;
+    for (int i = 0; i < length; i++) {
+        if (line[i] == 0) continue;
+        auto place = static_cast<std::uint64_t>(__builtin_popcountll(held & (card_bit(line[i]) - 1)) + 1);
+        entry.line[i / positions_per_word] |= place << (6 * (i % positions_per_word));
+    }
 }

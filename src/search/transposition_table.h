@@ -1,13 +1,15 @@
 // The memo of the search: what a leader level returned for a position, and
-// what it did to the line of play, so that reaching the same position again by
-// another order of tricks costs one look-up. Statically allocated; a new
-// generation at the start of every search makes the old entries void.
+// what it did to the line of play, so that reaching the same position again,
+// or one that differs from it only in cards already gone, costs one look-up.
+// Statically allocated; a new generation at the start of every search makes
+// the old entries void.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #include "program/globals.h"
+#include "search/search.h"
 
 // Off: every level is searched (the identity tests and benchmarks compare).
 extern bool use_transposition_table;
@@ -15,68 +17,55 @@ extern bool use_transposition_table;
 // Bit x set while card x is held by someone; kept by playing and taking back.
 extern std::uint64_t held_cards;
 
-// A position of one level within one search: the cards held (their owners are
-// fixed by the deal), the player, the family and the two bounds. The number
-// of cards held fixes card_n and the tricks left.
+inline std::uint64_t card_bit(int x) { return std::uint64_t{1} << x; }
+
+// A leader level's position within one search. Which cards are gone does not
+// matter to the search, only the order of the cards still held within each
+// suit and who holds them (see eval_1.cpp), so the key holds, for the held
+// cards in code order, the owners' two bits in two words, then the lengths of
+// three suits and the tricks left; and the family, the player and the two
+// bounds.
 struct table_key {
-    std::uint64_t held;
-    std::uint32_t tag;
+    std::uint64_t owner_low_bits;   // and the suit lengths and tricks left
+    std::uint64_t owner_high_bits;  // and the family, player and bounds
 };
 
-// Positions of the line of play from a level's card_n on: the card the level
-// left there, or 0 where it left the line as it was.
-constexpr int max_line_effect = 44;
+table_key leader_key(std::uint64_t held, int family_number, int player, int losable_player, int losable_non_player);
 
-struct alignas(64) table_entry {
-    std::uint64_t held;
-    std::uint32_t tag;         // the key's tag and the generation, or 0 when empty
-    signed char result;
-    std::uint8_t work;         // log2 of the search calls that recording it took
-    signed char line[max_line_effect];
-};
-static_assert(sizeof(table_entry) == 64);
-
-// A leader level is memoized from its third trick on: before that no
-// position can be reached twice.
-constexpr int first_memo_position = 8;
+// From the leader of the second trick on: the first trick's plays can leave
+// the same position in more than one way.
+constexpr int first_memo_position = 4;
 
 // The start of a search: held_cards from cards_present, a new generation.
 void begin_table_search();
 
-inline table_key leader_key(std::uint64_t held, int family_number, int player, int losable_player,
-                            int losable_non_player) {
-    return {held, static_cast<std::uint32_t>((family_number << 10) | (player << 8) | (losable_player << 4) |
-                                                   losable_non_player)};
-}
-
 // Starts loading the bucket of key.
 void prefetch_entry(const table_key& key);
-// The entry of key from this search, or nullptr.
-const table_entry* find_entry(const table_key& key);
-void store_entry(const table_key& key, int result, unsigned long long work, const signed char* line_effect,
-                 int length);
 
-// Before a recorded level runs: its positions saved and filled with 0, which
-// no card is; the level writes cards over them or copies 0 along.
-inline void start_recording(signed char* saved, int card_n, int length) {
-    std::memcpy(saved, card.list + card_n, static_cast<size_t>(length));
-    std::memset(card.list + card_n, 0, static_cast<size_t>(length));
-}
+// A hit: writes the line of play from line[0] on as the level left it, each
+// card named by its place among the cards held, and returns the level's
+// result. A miss: returns -2 and writes nothing.
+int replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length);
 
-// After it: each position still 0 was left alone and gets its value back;
-// line_effect receives what the level wrote, 0 for the others.
-inline void finish_recording(const signed char* saved, signed char* line_effect, int card_n, int length) {
+// line[0..length): the cards the level left, 0 where it left the line alone.
+void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work,
+                 const signed char* line, int length);
+
+// The level for key through the table: on a miss it runs with its positions
+// saved and filled with 0, which no card is. It writes cards over them or
+// copies 0 along with the lines it keeps, so a 0 afterwards is a position it
+// left alone, which gets its old value back.
+template <typename Level>
+inline int through_table(const table_key& key, int card_n, int length, Level level) {
     signed char* line = card.list + card_n;
-    for (int i = 0; i < length; i++) {
-        line_effect[i] = line[i];
-        if (line[i] == 0) line[i] = saved[i];
-    }
-}
-
-// A hit: the line of play as the level would have left it.
-inline int replay_entry(const table_entry& entry, int card_n, int length) {
-    signed char* line = card.list + card_n;
-    for (int i = 0; i < length; i++)
-        if (entry.line[i] != 0) line[i] = entry.line[i];
-    return entry.result;
+    int replayed = replay_entry(key, held_cards, line, length);
+    if (replayed != -2) return replayed;
+    signed char saved[64];
+    std::memcpy(saved, line, static_cast<size_t>(length));
+    std::memset(line, 0, static_cast<size_t>(length));
+    unsigned long long calls_before = search_calls;
+    int result = level();
+    store_entry(key, held_cards, result, search_calls - calls_before, line, length);
+    for (int i = 0; i < length; i++) line[i] = line[i] != 0 ? line[i] : saved[i];
+    return result;
 }
