@@ -37,7 +37,7 @@ bool tmux_installed() { return std::system("command -v tmux >/dev/null 2>&1") ==
 
 // The run time differs from run to run; everything else on the screen must not.
 std::string without_runtime(const std::string& screen_text) {
-    static const std::regex runtime(R"(^\d+\.\d\d seconds$)", std::regex::multiline);
+    static const std::regex runtime(R"(\b\d+\.\d\d seconds)");
     return std::regex_replace(screen_text, runtime, "N.NN seconds");
 }
 
