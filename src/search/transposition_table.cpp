@@ -58,30 +58,43 @@ void begin_table_search() {
     generation++;
 }
 
-// The bits of source at the set bits of mask, packed from bit 0.
-__attribute__((target("default"))) static std::uint64_t extract(std::uint64_t source, std::uint64_t mask) {
-    std::uint64_t packed = 0;
-    for (int k = 0; mask != 0; mask &= mask - 1, k++) packed |= (source >> __builtin_ctzll(mask) & 1) << k;
-    return packed;
+constexpr std::uint64_t suit_cards(int suit_code) { return std::uint64_t{0xffff} << suit_code; }
+
+// The suit lengths and the tricks left above bit 48 of the owners' low bits;
+// the family, the player and the bounds above bit 48 of the high bits.
+static inline table_key key_of(std::uint64_t owner_low, std::uint64_t owner_high, int spades, int hearts,
+                               int diamonds, int held, int family_number, int player, int losable_player,
+                               int losable_non_player) {
+    auto lengths = static_cast<std::uint64_t>(spades | hearts << 4 | diamonds << 8 | held / 4 << 12);
+    auto rest = static_cast<std::uint64_t>(family_number | player << 2 | losable_player << 4 | losable_non_player << 8);
+    return {owner_low | lengths << 48, owner_high | rest << 48};
+}
+
+// The owners' bits of the held cards packed from bit 0, in code order.
+__attribute__((target("default"))) table_key leader_key(std::uint64_t held, int family_number, int player,
+                                                        int losable_player, int losable_non_player) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    int k = 0;
+    for (std::uint64_t rest = held; rest != 0; rest &= rest - 1, k++) {
+        int x = __builtin_ctzll(rest);
+        low |= (owner_low_cards >> x & 1) << k;
+        high |= (owner_high_cards >> x & 1) << k;
+    }
+    return key_of(low, high, __builtin_popcountll(held & suit_cards(0)), __builtin_popcountll(held & suit_cards(16)),
+                  __builtin_popcountll(held & suit_cards(32)), k, family_number, player, losable_player,
+                  losable_non_player);
 }
 
 #if defined(__x86_64__)
-__attribute__((target("bmi2"))) static std::uint64_t extract(std::uint64_t source, std::uint64_t mask) {
-    return _pext_u64(source, mask);
+__attribute__((target("arch=x86-64-v3"))) table_key leader_key(std::uint64_t held, int family_number, int player,
+                                                               int losable_player, int losable_non_player) {
+    return key_of(_pext_u64(owner_low_cards, held), _pext_u64(owner_high_cards, held),
+                  __builtin_popcountll(held & suit_cards(0)), __builtin_popcountll(held & suit_cards(16)),
+                  __builtin_popcountll(held & suit_cards(32)), __builtin_popcountll(held), family_number, player,
+                  losable_player, losable_non_player);
 }
 #endif
-
-constexpr std::uint64_t suit_cards(int suit_code) { return std::uint64_t{0xffff} << suit_code; }
-
-table_key leader_key(std::uint64_t held, int family_number, int player, int losable_player, int losable_non_player) {
-    std::uint64_t lengths = static_cast<std::uint64_t>(__builtin_popcountll(held & suit_cards(0))) |
-                            static_cast<std::uint64_t>(__builtin_popcountll(held & suit_cards(16))) << 4 |
-                            static_cast<std::uint64_t>(__builtin_popcountll(held & suit_cards(32))) << 8 |
-                            static_cast<std::uint64_t>(__builtin_popcountll(held) / 4) << 12;
-    std::uint64_t rest = static_cast<std::uint64_t>(family_number | player << 2 | losable_player << 4 |
-                                                    losable_non_player << 8);
-    return {extract(owner_low_cards, held) | lengths << 48, extract(owner_high_cards, held) | rest << 48};
-}
 
 static inline table_entry* bucket_of(const table_key& key) {
     std::uint64_t x = key.owner_low_bits ^ (key.owner_high_bits * 0x9e3779b97f4a7c15ull);
@@ -99,30 +112,16 @@ void prefetch_entry(const table_key& key) {
     __builtin_prefetch(bucket + 1);
 }
 
-static inline int place_at(const table_entry& entry, int i) {
-    return static_cast<int>(entry.line[i / positions_per_word] >> (6 * (i % positions_per_word)) & 63);
-}
-
-// The held cards by their places, for a hit's line.
-__attribute__((target("default"))) static void write_line(const table_entry& entry, std::uint64_t held,
-                                                          signed char* line, int length) {
+// A hit's line: each place read back as the card now held there.
+static void write_line(const table_entry& entry, std::uint64_t held, signed char* line, int length) {
     signed char card_at[64];
     for (int k = 1; held != 0; held &= held - 1, k++) card_at[k] = static_cast<signed char>(__builtin_ctzll(held));
-    for (int i = 0; i < length; i++) {
-        int place = place_at(entry, i);
-        if (place != 0) line[i] = card_at[place];
+    for (int w = 0, i = 0; i < length; w++) {
+        std::uint64_t word = entry.line[w];
+        for (int j = 0; j < positions_per_word && i < length; j++, i++, word >>= 6)
+            if ((word & 63) != 0) line[i] = card_at[word & 63];
     }
 }
-
-#if defined(__x86_64__)
-__attribute__((target("bmi2"))) static void write_line(const table_entry& entry, std::uint64_t held,
-                                                       signed char* line, int length) {
-    for (int i = 0; i < length; i++) {
-        int place = place_at(entry, i);
-        if (place != 0) line[i] = static_cast<signed char>(__builtin_ctzll(_pdep_u64(card_bit(place - 1), held)));
-    }
-}
-#endif
 
 int replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length) {
     table_entry* bucket = bucket_of(key);
@@ -146,7 +145,7 @@ static inline std::uint8_t log2_of(unsigned long long work) {
     return n;
 }
 
-__attribute__((target_clones("popcnt", "default"))) void store_entry(const table_key& key, std::uint64_t held,
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void store_entry(const table_key& key, std::uint64_t held,
                                                                      int result, unsigned long long work,
                                                                      const signed char* line, int length) {
     table_entry* bucket = bucket_of(key);
