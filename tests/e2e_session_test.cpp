@@ -1,0 +1,346 @@
+// The built analyser in a real 80 by 25 terminal (tmux): keys typed as a
+// person types them, whole screens compared with the screens the user must see.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "dialogue_support.h"
+
+using namespace dialogue_test;
+
+namespace {
+
+constexpr auto screen_deadline = std::chrono::seconds(20);
+
+std::string shell_quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return quoted + "'";
+}
+
+std::string run_command(const std::string& command) {
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+bool tmux_installed() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// The run time differs from run to run; everything else on the screen must not.
+std::string without_runtime(const std::string& screen_text) {
+    static const std::regex runtime(R"(\b\d+\.\d\d seconds)");
+    return std::regex_replace(screen_text, runtime, "N.NN seconds");
+}
+
+// One analyser in a tmux pane of its own server, started in a scratch
+// directory; a shell around it writes its exit status to a file there.
+class terminal_session {
+public:
+    explicit terminal_session(const std::filesystem::path& directory) : status_file_(directory / "exit_status") {
+        static int sessions = 0;
+        socket_ = "dd_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++sessions);
+        const std::string dir = shell_quoted(directory.string());
+        const std::string program = shell_quoted(DDANALYSE_BIN) + "; echo $? >exit_status.new; mv exit_status.new exit_status";
+        // The pane is made with a placeholder first, so the analyser starts
+        // only once the status line is off and the pane is a full 80 by 25.
+        tmux("new-session -d -s dd -x 80 -y 25 -c " + dir + " 'sleep 600' \\; set -g status off \\; " +
+             "respawn-pane -k -t dd -c " + dir + " " + shell_quoted(program));
+    }
+    ~terminal_session() { tmux("kill-server"); }
+
+    // Keys as the terminal sends them ("\r" for Enter).
+    void type(const std::string& keys) { tmux("send-keys -t dd -l -- " + shell_quoted(keys)); }
+    // A key by its tmux name: Escape, Up, F5.
+    void press(const std::string& key) { tmux("send-keys -t dd " + key); }
+
+    std::string screen_text() { return without_runtime(normalise_screen(tmux("capture-pane -p -t dd"))); }
+
+    // Waits until the screen is the expected one; gives the last screen seen.
+    std::string wait_for(const screen& expected) {
+        const std::string want = without_runtime(expected.text());
+        const auto deadline = std::chrono::steady_clock::now() + screen_deadline;
+        std::string seen;
+        do {
+            seen = screen_text();
+            if (seen == want) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return seen;
+    }
+
+    // The program's exit status once it has ended, -1 if it has not by the deadline.
+    int exit_status() {
+        const auto deadline = std::chrono::steady_clock::now() + screen_deadline;
+        do {
+            std::ifstream file(status_file_);
+            int status = -1;
+            if (file >> status) return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return -1;
+    }
+
+private:
+    std::string tmux(const std::string& arguments) {
+        return run_command("tmux -L " + socket_ + " -f /dev/null " + arguments + " </dev/null 2>&1");
+    }
+
+    std::filesystem::path status_file_;
+    std::string socket_;
+};
+
+class EndToEnd : public scratch_directory_test {
+protected:
+    void SetUp() override {
+        if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+        scratch_directory_test::SetUp();
+    }
+
+    // Waits for the expected screen; a test stops at the first screen that never comes.
+    static void expect_screen(terminal_session& session, const screen& expected) {
+        ASSERT_EQ(session.wait_for(expected), without_runtime(expected.text()));
+    }
+};
+
+const char north_spades_prompt[] = "Input the North Spades in decending sequence: AKQJT98765432 or";
+const char prompt_second_line[] = "       <Enter> for next suit or <Esc> to clear and exit";
+
+screen source_question_screen() {
+    screen s;
+    s.put(1, 1, source_question);
+    return s;
+}
+
+// Three cards each, South on lead, Diamonds trumps, goals 0 and 1:
+//   North H A, D 7 2     East S 8, C J 2
+//   South H Q 8, C K     West S 7, D T, C Q
+// North-South take two tricks in the line H:Q C:Q H:A C:J, D:7 C:2 C:K D:T,
+// S:7 D:2 S:8 H:8 (first tricks: 8).
+screen south_diamonds_layout(int note_row) {
+    return layout_screen(note_row, {"0-1-2-0", "", "A", "72", ""}, {"1-0-1-1", "7", "", "T", "Q"},
+                         {"1-0-0-2", "8", "", "", "J2"}, {"0-2-0-1", "", "Q8", "", "K"});
+}
+
+// A three-trick analysis as it stands over the layout: the count of first
+// tricks, the result and its line, the run time and "Again?", with the
+// questions' answers below.
+screen with_report(screen s, const std::string& first_tricks, const std::string& north_won,
+                   const std::vector<std::string>& tricks, const std::string& lead_and_trumps,
+                   const std::string& goal_ns, const std::string& goal_ew) {
+    s.put(1, 4, "There are " + first_tricks + " first tricks")
+        .put(1, 6, "North won " + north_won + " tricks")
+        .put(1, 7, "Cards Played = ");
+    for (std::size_t t = 0; t < tricks.size(); t++) s.put(1, 8 + static_cast<int>(t), tricks[t]);
+    s.put(1, 11, "The runtime was:")
+        .put(1, 12, "0.00 seconds")
+        .put(1, 15, "Again? ")
+        .put(1, 22, layout_help)
+        .put(1, 23, "Who is on lead? " + lead_and_trumps)
+        .put(1, 24, "What is the realistic goal for N-S ? " + goal_ns)
+        .put(41, 24, "What is the realistic goal for E-W ? " + goal_ew);
+    return s;
+}
+
+screen south_diamonds_report(int note_row) {
+    return with_report(south_diamonds_layout(note_row), "8", "2",
+                       {"H:Q C:Q H:A C:J ", "D:7 C:2 C:K D:T ", "S:7 D:2 S:8 H:8 "},
+                       "South What suit is Trump? Diamonds", "0", "1");
+}
+
+}  // namespace
+
+TEST_F(EndToEnd, ATypedDealIsAnalysedSavedAndReloaded) {
+    terminal_session session(directory_);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+    session.type("n");
+    screen count_prompt;
+    count_prompt.put(1, 1, "Use the data from the last run? No")
+        .put(1, 2, "Enter the number of cards per hand, from 1 to 13: 3");
+    session.type("3");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, count_prompt));
+    session.type("\r");
+    screen north;
+    north.put(1, 2, north_spades_prompt).put(1, 3, prompt_second_line);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, north));
+
+    session.type("\rA\r72" "8\r\r\rJ2" "\rQ8\r\rK" "7\r\rT\rQ");
+    screen layout = south_diamonds_layout(1);
+    layout.put(1, 22, layout_help).put(1, 23, layout_question);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, layout));
+
+    session.type("y");
+    screen save = south_diamonds_layout(1);
+    save.put(1, 22, layout_help).put(1, 23, "Save Data? ");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, save));
+
+    session.type("y");
+    screen lead = south_diamonds_layout(1);
+    lead.put(1, 22, layout_help).put(1, 23, "Who is on lead? ");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, lead));
+    EXPECT_EQ(read_text_file("D_D_HAND.DAT"),
+              "3 17 40 45 0 0 0 0 0 0 0 0 0 0 7 52 61 0 0 0 0 0 0 0 0 0 0 "
+              "19 23 50 0 0 0 0 0 0 0 0 0 0 8 37 51 0 0 0 0 0 0 0 0 0 0 ");
+
+    session.type("sd0\r1\r");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, south_diamonds_report(1)));
+
+    // Again: the deal comes back from the file, shown as it was typed.
+    session.type("y");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+    session.type("\r");
+    screen reloaded = south_diamonds_layout(2);
+    reloaded.put(1, 1, "Use the data from the last run? Yes").put(1, 22, layout_help).put(1, 23, layout_question);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, reloaded));
+
+    session.type("yns");
+    session.type("d0\r1\r");
+    screen report = south_diamonds_report(2);
+    report.put(1, 1, "Use the data from the last run? Yes");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, report));
+    session.type("n");
+    EXPECT_EQ(session.exit_status(), 0);
+}
+
+TEST_F(EndToEnd, EnterAnswersTheQuestionsAndAGoalTooHighIsAskedAgain) {
+    // West on lead at no trumps, goals 0 and 0:
+    //   North H 8, D Q, C J     East D K 8, C 5
+    //   South S Q, D A, C 9     West S 2, C 3 2
+    std::filesystem::copy_file(std::filesystem::path(DD_TEST_DATA_DIR) / "e2e_west_no_trumps" / "D_D_HAND.DAT",
+                               "D_D_HAND.DAT");
+    const std::string saved = read_text_file("D_D_HAND.DAT");
+    const screen layout = layout_screen(2, {"0-1-1-1", "", "8", "Q", "J"}, {"1-0-0-2", "2", "", "", "32"},
+                                        {"0-0-2-1", "", "", "K8", "5"}, {"1-0-1-1", "Q", "", "A", "9"});
+    terminal_session session(directory_);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+    session.type("\r");
+    screen confirm = layout;
+    confirm.put(1, 1, "Use the data from the last run? Yes").put(1, 22, layout_help).put(1, 23, layout_question);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, confirm));
+
+    session.type("\r");
+    screen save = layout;
+    save.put(1, 1, "Use the data from the last run? Yes").put(1, 22, layout_help).put(1, 23, "Save Data? ");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, save));
+
+    session.type("\r\r\r4\r");
+    screen refused = layout;
+    refused.put(1, 1, "Use the data from the last run? Yes")
+        .put(1, 22, layout_help)
+        .put(1, 23, "Who is on lead? West What suit is Trump? No Trumps")
+        .put(1, 24, "What is the realistic goal for N-S ? 4")
+        .put(1, 25, "Number out of acceptable range, try again");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, refused));
+    EXPECT_EQ(read_text_file("D_D_HAND.DAT"), saved);
+
+    session.type("0\r0\r");
+    screen report = with_report(layout, "10", "3", {"S:2 C:J C:5 S:Q ", "D:A C:3 D:Q D:8 ", "C:9 C:2 H:8 D:K "},
+                                "West What suit is Trump? No Trumps", "0", "0");
+    report.put(1, 1, "Use the data from the last run? Yes").put(1, 25, "Number out of acceptable range, try again");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, report));
+    session.press("Escape");
+    EXPECT_EQ(session.exit_status(), 0);
+}
+
+TEST_F(EndToEnd, TheCountPromptRefusesNumbersOutOfRangeAndLetters) {
+    terminal_session session(directory_);
+    screen refused = source_question_screen();
+    refused.put(1, 25, "Number out of acceptable range, try again");
+    bool first = true;
+    for (const char* line : {"0", "14", "-1", "abc"}) {
+        SCOPED_TRACE(line);
+        session.type("n");
+        session.type(line);
+        screen typed;
+        typed.put(1, 1, "Use the data from the last run? No")
+            .put(1, 2, std::string("Enter the number of cards per hand, from 1 to 13: ") + line);
+        if (!first) typed.put(1, 25, "Number out of acceptable range, try again");
+        first = false;
+        ASSERT_NO_FATAL_FAILURE(expect_screen(session, typed));
+        session.type("\r");
+        ASSERT_NO_FATAL_FAILURE(expect_screen(session, refused));
+    }
+}
+
+TEST_F(EndToEnd, AHandLeftWithEscIsRefusedAndARejectedLayoutStartsAgain) {
+    terminal_session session(directory_);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+    session.type("n2\r");
+    screen north;
+    north.put(1, 2, north_spades_prompt).put(1, 3, prompt_second_line);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, north));
+    session.type("A");
+    session.press("Escape");
+    screen east;
+    east.put(1, 2, "Input the East Spades in decending sequence: AKQJT98765432 or").put(1, 3, prompt_second_line);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, east));
+
+    session.type("KQ" "JT" "98");
+    screen short_layout = layout_screen(1, {"0-0-0-0", "", "", "", ""}, {"2-0-0-0", "98", "", "", ""},
+                                        {"2-0-0-0", "KQ", "", "", ""}, {"2-0-0-0", "JT", "", "", ""});
+    short_layout.put(1, 22, layout_help).put(1, 23, layout_question);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, short_layout));
+
+    session.type("y");
+    screen refused = source_question_screen();
+    refused.put(1, 25, "A hand has too few cards, Try again");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, refused));
+
+    session.type("n1\rAKQJ");
+    screen layout = layout_screen(1, {"1-0-0-0", "A", "", "", ""}, {"1-0-0-0", "J", "", "", ""},
+                                  {"1-0-0-0", "K", "", "", ""}, {"1-0-0-0", "Q", "", "", ""});
+    layout.put(1, 22, layout_help).put(1, 23, layout_question);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, layout));
+    session.type("n");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+}
+
+TEST_F(EndToEnd, AskingForTheLastRunWithoutADealFileEndsTheProgram) {
+    terminal_session session(directory_);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+    session.type("y");
+    screen message;
+    message.put(1, 1, "Use the data from the last run? Yes")
+        .put(1, 3, "Error opening D_D_HAND.DAT for reading")
+        .put(1, 4, "Exiting program");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, message));
+    EXPECT_EQ(session.exit_status(), 0);
+}
+
+class PipedInput : public scratch_directory_test {};
+
+TEST_F(PipedInput, EndOfInputAtAnyPromptEndsTheProgramWithStatusZero) {
+    struct cut {
+        std::string keys;
+        const char* last_shown;  // the prompt that was waiting, as the screen copy shows it
+    };
+    const std::string deal = small_deal_keys;
+    const cut cuts[] = {
+        {"", "Use the data from the last run?"},
+        {"n", "Enter the number of cards per hand, from 1 to 13:"},
+        {"n3", "from 1 to 13: 3"},
+        {"n3\rAK\r", "Input the North Hearts"},
+        {deal, "Is the layout correct?"},
+        {deal + "y", "Save Data?"},
+        {deal + "yy", "Who is on lead?"},
+        {deal + "yysx", "South What suit is Trump?"},
+        {deal + "yysh2", "What is the realistic goal for N-S ? 2"},
+        {deal + "yysh2\r1", "What is the realistic goal for E-W ? 1"},
+    };
+    for (const cut& t : cuts) {
+        SCOPED_TRACE(t.keys);
+        write_text_file("keys", t.keys);
+        int status = std::system(("timeout 60 " + shell_quoted(DDANALYSE_BIN) + " <keys >screen 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(read_text_file("screen").find(t.last_shown), std::string::npos) << read_text_file("screen");
+    }
+}
