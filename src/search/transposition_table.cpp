@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -26,6 +28,9 @@ static_assert(4 * 13 - first_memo_position <= 5 * positions_per_word);
 // Two entries a bucket: the first keeps the entry that cost more work, the
 // second takes whatever else comes, and what the first gives up.
 constexpr int bucket_bits = 22;
+// Smaller deals use a part of the table: fewer pages to touch and more of
+// the entries in the caches.
+static int bucket_bits_in_use = bucket_bits;
 constexpr std::uint16_t last_generation = 0xffff;
 
 // Aligned to huge pages: the look-ups go all over the table, and a page fault
@@ -51,6 +56,7 @@ void begin_table_search() {
         if (cards_present[x] & 1) owner_low_cards |= card_bit(x);
         if (cards_present[x] & 2) owner_high_cards |= card_bit(x);
     }
+    bucket_bits_in_use = std::clamp(2 * n_cards_per_hand - 1, 14, bucket_bits);
     if (generation == last_generation) {
         std::memset(static_cast<void*>(table), 0, sizeof table);
         generation = 0;
@@ -109,7 +115,7 @@ static inline table_entry* bucket_of(const table_key& key) {
     x ^= x >> 27;
     x *= 0x94d049bb133111ebull;
     x ^= x >> 31;
-    return &table[2 * (x >> (64 - bucket_bits))];
+    return &table[2 * (x >> (64 - bucket_bits_in_use))];
 }
 
 // A hit's line: each place read back as the card now held there.
