@@ -1,11 +1,12 @@
 // ddsolve end to end: case lines in, one report line each out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace {
@@ -34,8 +35,21 @@ std::string write_cases(const std::string& name, const std::string& text) {
     return path;
 }
 
+bool all_digits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// Each line's closing " ms=<digits>" taken out.
 std::string without_times(const std::string& out) {
-    return std::regex_replace(out, std::regex(" ms=[0-9]+\n"), "\n");
+    std::string result;
+    size_t start = 0;
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = out.substr(start, end - start);
+        size_t at = line.rfind(" ms=");
+        if (at != std::string::npos && all_digits(line.substr(at + 4))) line.erase(at);
+        result += line + "\n";
+    }
+    return result + out.substr(start);
 }
 
 const char cases[] =
@@ -70,7 +84,9 @@ TEST(Ddsolve, ReportsEachCaseAndGoesOnAfterABadLine) {
     std::string path = write_cases("ddsolve_cases.txt", cases);
     run_result from_file = run_ddsolve(path);
     EXPECT_EQ(without_times(from_file.out), expected);
-    EXPECT_TRUE(std::regex_search(from_file.out, std::regex("^first_tricks=4 .* ms=[0-9]+\n")));
+    const std::string first_line = from_file.out.substr(0, from_file.out.find('\n'));
+    EXPECT_EQ(first_line.rfind("first_tricks=4 ", 0), 0u);
+    EXPECT_TRUE(all_digits(first_line.substr(first_line.rfind(" ms=") + 4))) << first_line;
     EXPECT_EQ(from_file.status, 1);
 
     run_result from_stdin = run_ddsolve("< " + path);

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "dialogue_support.h"
@@ -37,8 +36,16 @@ bool tmux_installed() { return std::system("command -v tmux >/dev/null 2>&1") ==
 
 // The run time differs from run to run; everything else on the screen must not.
 std::string without_runtime(const std::string& screen_text) {
-    static const std::regex runtime(R"(\b\d+\.\d\d seconds)");
-    return std::regex_replace(screen_text, runtime, "N.NN seconds");
+    auto digit = [&](size_t i) { return screen_text[i] >= '0' && screen_text[i] <= '9'; };
+    std::string result = screen_text;
+    for (size_t at = screen_text.find(" seconds"); at != std::string::npos; at = screen_text.find(" seconds", at + 1)) {
+        // <digits>.<two digits> right before it
+        if (at < 4 || !digit(at - 1) || !digit(at - 2) || screen_text[at - 3] != '.' || !digit(at - 4)) continue;
+        size_t first = at - 4;
+        while (first > 0 && digit(first - 1)) first--;
+        result.replace(first, at - first, std::string(at - first, '#'));
+    }
+    return result;
 }
 
 // One analyser in a tmux pane of its own server, started in a scratch
