@@ -1,5 +1,6 @@
 // The fourth hand: completes the trick, settles the last trick or starts the
 // next one, and shows the progress of the search.
+#include <algorithm>
 #include <cstring>
 
 #include "console/console.h"
@@ -116,6 +117,24 @@ static inline int next_trick(int card_n, int length, int winner, bool ours, int 
     return ours ? ret_tricks_won + 1 : best_possible - 1 - ret_tricks_won;
 }
 
+// The buckets of the next tricks' leader levels, all asked for before the
+// first is needed, so that their loads from memory overlap.
+template <family F>
+static void prefetch_next_leaders(const signed char* legal_nonequiv_cards, int n, int card_n, int w, int side,
+                                  int losable_player, int losable_non_player) {
+    int tricks_left = n_cards_left_per_hand - 1;
+    if (!use_transposition_table || tricks_left <= 1 || card_n + 1 < first_memo_position) return;
+    for (int j = 0; j < n; j++) {
+        int x = legal_nonequiv_cards[j];
+        int winner = owner[beats(w, x, trumps)];
+        next_lead next;
+        if (!next_leader<F>((winner & 1) == side, losable_player, losable_non_player, next)) continue;
+        int bound_loser = next.f == family::b ? 0 : next.losable_loser;
+        prefetch_entry(leader_key(held_cards ^ card_bit(x), static_cast<int>(next.f), winner,
+                                  std::min(next.losable_winner, tricks_left), std::min(bound_loser, tricks_left)));
+    }
+}
+
 // plain tries its options from the last; b (the failed side) plays only cards
 // that take the trick; a (the winning side) is settled by the first that does.
 template <family F>
@@ -128,6 +147,7 @@ static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length
     int n = options[card_n];
     int side = player & 1;
     list best_card;
+    if (n > 1) prefetch_next_leaders<F>(legal_nonequiv_cards, n, card_n, w, side, losable_player, losable_non_player);
     for (int j = 0; j < n; j++) {
         int card_played = legal_nonequiv_cards[F == family::plain ? n - 1 - j : j];
         int trick_winner = owner[beats(w, card_played, trumps)];

@@ -118,6 +118,12 @@ static inline table_entry* bucket_of(const table_key& key) {
     return &table[2 * (x >> (64 - bucket_bits_in_use))];
 }
 
+void prefetch_entry(const table_key& key) {
+    const table_entry* bucket = bucket_of(key);
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + 1);
+}
+
 // A hit's line: each place read back as the card now held there.
 static void write_line(const table_entry& entry, std::uint64_t held, signed char* line, int length) {
     signed char card_at[64];

@@ -32,6 +32,9 @@ struct table_key {
 
 table_key leader_key(std::uint64_t held, int family_number, int player, int losable_player, int losable_non_player);
 
+// Starts loading the bucket of key into the caches.
+void prefetch_entry(const table_key& key);
+
 // From the leader of the second trick on: the first trick's plays can leave
 // the same position in more than one way.
 constexpr int first_memo_position = 4;
