@@ -142,4 +142,26 @@ INSTANTIATE_TEST_SUITE_P(CardsPerHand, RandomDeals,
                              return name;
                          });
 
+// A search that has stored more entries than its part of the table holds
+// doubles the part, taking the entries along; the reports stay the same.
+TEST(TableGrowth, SameReportFromATableThatGrows) {
+    deal_stream deals{2024};
+    int grown = 0;
+    for (int i = 0; i < 40; i++) {
+        case_deal deal = deals.deal(7 + i % 2, i % 2 == 1);
+        SCOPED_TRACE(case_text(deal));
+        first_table_part_bits = 3;
+        outcome on = analyse(deal, true);
+        int bits_after = table_part_bits();
+        first_table_part_bits = 22;
+        outcome off = analyse(deal, false);
+        EXPECT_EQ(on.report, off.report);
+        EXPECT_EQ(on.line, off.line);
+        EXPECT_EQ(on.screen, off.screen);
+        if (bits_after > 3) grown++;
+        if (HasFailure()) return;
+    }
+    EXPECT_GE(grown, 20);
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include "search/transposition_table.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -27,18 +30,50 @@ static_assert(4 * 13 - first_memo_position <= 5 * positions_per_word);
 
 // Two entries a bucket: the first keeps the entry that cost more work, the
 // second takes whatever else comes, and what the first gives up.
-constexpr int bucket_bits = 22;
-// Smaller deals use a part of the table: fewer pages to touch and more of
-// the entries in the caches.
-static int bucket_bits_in_use = bucket_bits;
+using table_bucket = table_entry[2];
+
+// The table's address space is reserved once, for at most 2^max_bucket_bits
+// buckets (4 GiB); pages are only taken as entries are written. A search
+// starts on a part fitted to the deal and doubles it whenever it has stored
+// as many entries as the part holds (a long search on a part too small keeps
+// overwriting what it will need again), up to a quarter of the machine's
+// memory.
+constexpr int max_bucket_bits = 25;
+int first_table_part_bits = 22;
+static int bucket_bits_limit = 0;  // 0 until reserved
+static int bucket_bits_in_use = 0;
+static int bucket_bits_touched = 0;  // the largest part used since the last clearing
+static unsigned long long stores_in_search = 0;
 constexpr std::uint16_t last_generation = 0xffff;
 
 // Aligned to huge pages: the look-ups go all over the table, and a page fault
 // or a missed address translation for every 4 KiB would cost more than many
 // of the searches they save.
 constexpr size_t huge_page = size_t{1} << 21;
-alignas(huge_page) static table_entry table[2u << bucket_bits];
+static table_bucket* table = nullptr;
 static std::uint16_t generation = 0;
+
+static size_t table_bytes(int bits) { return sizeof(table_bucket) << bits; }
+
+static void reserve_table() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long page_size = sysconf(_SC_PAGESIZE);
+    size_t memory = pages > 0 && page_size > 0 ? static_cast<size_t>(pages) * static_cast<size_t>(page_size) : 0;
+    int bits = max_bucket_bits;
+    while (bits > 14 && table_bytes(bits) > memory / 4) bits--;
+    for (; bits >= 14; bits--) {
+        void* at = mmap(nullptr, table_bytes(bits) + huge_page, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (at == MAP_FAILED) continue;
+        auto aligned = (reinterpret_cast<std::uintptr_t>(at) + huge_page - 1) & ~(huge_page - 1);
+        table = reinterpret_cast<table_bucket*>(aligned);
+        madvise(static_cast<void*>(table), table_bytes(bits), MADV_HUGEPAGE);
+        bucket_bits_limit = bits;
+        return;
+    }
+    std::fputs("no memory for the search table\n", stderr);
+    std::exit(1);
+}
 
 // The cards of the deal whose owner has bit 0 (East, West) or bit 1 (South,
 // West) set.
@@ -46,7 +81,7 @@ static std::uint64_t owner_low_cards;
 static std::uint64_t owner_high_cards;
 
 void begin_table_search() {
-    if (generation == 0) madvise(static_cast<void*>(table), sizeof table, MADV_HUGEPAGE);
+    if (bucket_bits_limit == 0) reserve_table();
     held_cards = 0;
     owner_low_cards = 0;
     owner_high_cards = 0;
@@ -56,9 +91,12 @@ void begin_table_search() {
         if (cards_present[x] & 1) owner_low_cards |= card_bit(x);
         if (cards_present[x] & 2) owner_high_cards |= card_bit(x);
     }
-    bucket_bits_in_use = std::clamp(2 * n_cards_per_hand - 1, 14, bucket_bits);
+    bucket_bits_in_use = std::min({std::clamp(2 * n_cards_per_hand - 1, 14, 22), first_table_part_bits, bucket_bits_limit});
+    bucket_bits_touched = std::max(bucket_bits_touched, bucket_bits_in_use);
+    stores_in_search = 0;
     if (generation == last_generation) {
-        std::memset(static_cast<void*>(table), 0, sizeof table);
+        std::memset(static_cast<void*>(table), 0, table_bytes(bucket_bits_touched));
+        bucket_bits_touched = bucket_bits_in_use;
         generation = 0;
     }
     generation++;
@@ -108,14 +146,39 @@ table_key leader_key(std::uint64_t held, int family_number, int player, int losa
     return key_for(held, family_number, player, losable_player, losable_non_player);
 }
 
-static inline table_entry* bucket_of(const table_key& key) {
+static inline std::uint64_t hash_of(const table_key& key) {
     std::uint64_t x = key.owner_low_bits ^ (key.owner_high_bits * 0x9e3779b97f4a7c15ull);
     x ^= x >> 30;
     x *= 0xbf58476d1ce4e5b9ull;
     x ^= x >> 27;
     x *= 0x94d049bb133111ebull;
     x ^= x >> 31;
-    return &table[2 * (x >> (64 - bucket_bits_in_use))];
+    return x;
+}
+
+static inline size_t bucket_index(const table_key& key, int bits) { return hash_of(key) >> (64 - bits); }
+
+static inline table_entry* bucket_of(const table_key& key) { return table[bucket_index(key, bucket_bits_in_use)]; }
+
+int table_part_bits() { return bucket_bits_in_use; }
+
+// Doubles the part in use in place: the entries of bucket i go to bucket 2i
+// or 2i + 1 by the next bit of their hash, in their order. Going from the last
+// bucket down, both have given up their own entries by then.
+static void grow_table() {
+    int bits = bucket_bits_in_use + 1;
+    for (size_t i = size_t{1} << bucket_bits_in_use; i-- > 0;) {
+        table_bucket old;
+        std::memcpy(static_cast<void*>(old), static_cast<const void*>(table[i]), sizeof old);
+        std::memset(static_cast<void*>(table[2 * i]), 0, 2 * sizeof(table_bucket));
+        for (const table_entry& entry : old) {
+            if (entry.generation != generation) continue;
+            table_entry* bucket = table[bucket_index(entry.key, bits)];
+            bucket[bucket[0].generation == generation ? 1 : 0] = entry;
+        }
+    }
+    bucket_bits_in_use = bits;
+    bucket_bits_touched = std::max(bucket_bits_touched, bits);
 }
 
 void prefetch_entry(const table_key& key) {
@@ -160,6 +223,8 @@ static inline std::uint8_t log2_of(unsigned long long work) {
 __attribute__((target_clones("arch=x86-64-v3", "default"))) void store_entry(const table_key& key, std::uint64_t held,
                                                                      int result, unsigned long long work,
                                                                      const signed char* line, int length) {
+    if (++stores_in_search > (std::uint64_t{2} << bucket_bits_in_use) && bucket_bits_in_use < bucket_bits_limit)
+        grow_table();
     table_entry* bucket = bucket_of(key);
     std::uint8_t cost = log2_of(work);
     bool first = bucket[0].generation != generation || cost >= bucket[0].work;
