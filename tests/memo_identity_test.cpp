@@ -164,4 +164,20 @@ TEST(TableGrowth, SameReportFromATableThatGrows) {
     EXPECT_GE(grown, 20);
 }
 
+// Positions beyond a few tricks left are kept in the long form of entry;
+// with the short form's limit lowered, small deals use both forms.
+TEST(TableForms, SameReportWithLongEntries) {
+    deal_stream deals{77};
+    for (int limit : {0, 3}) {
+        short_entry_tricks_in_use = limit;
+        for (int i = 0; i < 150; i++) {
+            case_deal deal = deals.deal(4 + i % 5, i % 2 == 1);
+            SCOPED_TRACE(case_text(deal));
+            expect_same_with_and_without_table(deal);
+            if (HasFailure()) break;
+        }
+    }
+    short_entry_tricks_in_use = 7;
+}
+
 }  // namespace

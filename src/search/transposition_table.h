@@ -44,6 +44,11 @@ constexpr int first_memo_position = 4;
 extern int first_table_part_bits;
 int table_part_bits();
 
+// Entries for positions with at most this many tricks left take the short
+// form (7, the most it can hold); tests lower it to check the long form on
+// small deals.
+extern int short_entry_tricks_in_use;
+
 // The start of a search: held_cards from cards_present, a new generation.
 void begin_table_search();
 
