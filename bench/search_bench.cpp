@@ -149,7 +149,9 @@ void report(benchmark::State& state, const std::vector<expected_deal>& deals, co
     state.counters["calls_per_finished_deal"] = finished_ms.empty() ? 0 : calls / static_cast<double>(finished_ms.size());
 }
 
-int n_parallel() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2); }
+// Half the processors, and no more than three: a long search may take up to
+// five sixteenths of the machine's memory for its tables.
+int n_parallel() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 3); }
 
 // Args: cards per hand, table on (1) or off (0).
 void BM_reference_deals(benchmark::State& state) {
