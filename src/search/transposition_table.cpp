@@ -7,8 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+// On x86-64 the key and store functions also come in a version for processors
+// with pext and popcnt, picked when the program starts.
 #if defined(__x86_64__)
 #include <immintrin.h>
+#define BASELINE_VERSION __attribute__((target("default")))
+#define WITH_NEWER_VERSION __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define BASELINE_VERSION
+#define WITH_NEWER_VERSION
 #endif
 
 bool use_transposition_table = true;
@@ -155,8 +162,8 @@ static inline table_key key_of(std::uint64_t owner_low, std::uint64_t owner_high
 }
 
 // The owners' bits of the held cards packed from bit 0, in code order.
-__attribute__((target("default"))) static table_key key_for(std::uint64_t held, int family_number, int player,
-                                                            int losable_player, int losable_non_player) {
+BASELINE_VERSION static table_key key_for(std::uint64_t held, int family_number, int player, int losable_player,
+                                          int losable_non_player) {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     int k = 0;
@@ -350,9 +357,8 @@ int replay_entry(const table_key& key, std::uint64_t held, signed char* line, in
     return is_short(key) ? replay(short_part, key, held, line, length) : replay(long_part, key, held, line, length);
 }
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void store_entry(const table_key& key, std::uint64_t held,
-                                                                     int result, unsigned long long work,
-                                                                     const signed char* line, int length) {
+WITH_NEWER_VERSION void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work,
+                                    const signed char* line, int length) {
     if (is_short(key))
         short_part.store(key, held, result, work, line, length);
     else
