@@ -39,8 +39,9 @@ void prefetch_entry(const table_key& key);
 // the same position in more than one way.
 constexpr int first_memo_position = 4;
 
-// The most buckets a search starts on, as a power of 2 (22, 512 MiB, unless
-// a test makes the table grow from a small part), and the part in use.
+// The most buckets of short entries a search starts on, as a power of 2 (22,
+// 256 MiB, unless a test makes the table grow from a small part), and the
+// part in use.
 extern int first_table_part_bits;
 int table_part_bits();
 
