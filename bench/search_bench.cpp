@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "../tests/random_deals.h"
-#include "program/case_line.h"
+#include "deal/case_line.h"
 #include "program/processing.h"
 #include "search/search.h"
 #include "search/transposition_table.h"

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "deal/deal.h"
 #include "dealfile/deal_file.h"
-#include "program/globals.h"
+#include "dialogue/dialogue.h"
 
 namespace fs = std::filesystem;
 

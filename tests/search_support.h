@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "program/case_line.h"
-#include "program/globals.h"
+#include "deal/case_line.h"
+#include "program/processing.h"
+#include "search/search.h"
 
 // "SA" -> 1, "C2" -> 61; 0 for anything else.
 inline int card_code(const std::string& name) {

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "deal/deal.h"
 #include "dialogue/dialogue.h"
-#include "program/globals.h"
 
 const char deal_file_damaged_msg[] = "Deal file D_D_HAND.DAT is damaged";
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "program/case_line.h"
+#include "deal/case_line.h"
 #include "program/processing.h"
 
 static const char usage[] =

@@ -1,7 +1,10 @@
 #include "program/processing.h"
 
+#include <cstdio>
+
 #include "console/console.h"
-#include "program/globals.h"
+#include "deal/deal_preparation.h"
+#include "program/cycle.h"
 #include "search/search.h"
 
 int reported_tricks_north;
@@ -86,4 +89,27 @@ void processing() {
     move_cursor(1, 6);
     console_printf("North won %d tricks\r\nCards Played = ", tricks_won_north);
     print_line_of_play(reported_line_length);
+}
+
+void set_up_case(const case_deal& deal) {
+    initialize();
+    deal_reset();
+    for (int i = 0; i < 52; i++) hands[i] = deal.hands[i];
+    n_cards_per_hand = deal.n_cards;
+    deal_derive();
+    leader = deal.leader;
+    trumps = deal.trumps;
+    n_easy_tricks_ns = deal.goal_ns;
+    n_easy_tricks_ew = deal.goal_ew;
+    deal_locate_cards();
+}
+
+void format_report(char* out, int size) {
+    int at = std::snprintf(out, static_cast<size_t>(size), "first_tricks=%d north=%d line=", n_plays,
+                           reported_tricks_north);
+    for (int i = 0; i < reported_line_length && at < size; i++) {
+        int x = card.list[i];
+        at += std::snprintf(out + at, static_cast<size_t>(size - at), "%s%c%c", i > 0 ? "," : "", suit_letter[x],
+                            sy[x]);
+    }
 }

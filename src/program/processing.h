@@ -1,6 +1,8 @@
 // The solver driver: counts the first tricks, runs the search, reports.
 #pragma once
 
+#include "deal/case_line.h"
+
 void processing();
 
 // The bounds the search starts from: one more than the tricks the leader's
@@ -11,3 +13,9 @@ void first_bounds(int* losable_player, int* losable_non_player);
 // of card.list shown as the line of play (whole tricks of a legal play).
 extern int reported_tricks_north;
 extern int reported_line_length;
+
+// Lays the case into the globals as the set-up dialogue leaves them.
+void set_up_case(const case_deal& deal);
+
+// The last report as one line: first_tricks=N north=N line=SA,HT,...
+void format_report(char* out, int size);

@@ -7,9 +7,6 @@
 #include "search/search.h"
 #include "search/search_level.h"
 
-bool exact_b_family_entry = true;
-unsigned long long search_calls = 0;
-
 // Positions from..to of card.list, each trick on a line of its own.
 static void print_tricks(int from, int to) {
     char text[64 * 6 + 1];

@@ -3,6 +3,21 @@
 // its cards in place through location; the position is never copied.
 #pragma once
 
+#include "deal/deal.h"
+
+// ---- Search state ----
+
+// A line of play: one card code per position, 0 to 4 * n_cards_per_hand - 1.
+struct list {
+    signed char list[64];
+};
+
+extern list card;                             // the line of play
+extern signed char current_winning_card[64];  // [position]: the card winning the trick after it
+extern int options[64];                       // option count of the hand at each position
+extern signed char temp_list[64];             // the first tricks' count's scratch list
+extern int s_plays, h_plays, d_plays, c_plays, n_plays;  // first tricks, by suit led
+
 // ---- Card-play options ----
 
 // The leader's legal, non-equivalent cards (any card), in hand order.
