@@ -39,14 +39,9 @@ inline int beats(int x, int t, int trump_suit) {
     return (t & 240) == trump_suit ? t : x;
 }
 
-// The first n_cards positions of card.list on the console, one trick a line,
-// each card as suit letter, colon, rank symbol and a blank.
-void print_line_of_play(int n_cards);
-// The progress display: the line being searched, positions 0 to card_n, one
-// trick a row below the heading at row 5.
-void show_progress(int card_n);
-// A new search: the progress display starts anew.
-void forget_progress_display();
+// Called with card.list and its length for every card tried at the fourth
+// card of trick n_cards_per_hand - 6, when set (see analysis_hooks).
+extern void (*search_progress)(const signed char* line, int n_cards);
 
 // ---- Search levels ----
 //

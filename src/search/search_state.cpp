@@ -8,3 +8,4 @@ int s_plays, h_plays, d_plays, c_plays, n_plays;
 
 bool exact_b_family_entry = true;
 unsigned long long search_calls = 0;
+void (*search_progress)(const signed char* line, int n_cards) = nullptr;
