@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-static const char ranks[] = "AKQJT98765432";
+#include "deal/hand_text.h"
 
 static bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
 
@@ -41,30 +41,14 @@ static bool read_goal(const char* field, int* goal) {
     return true;
 }
 
-// One hand into its 13 slots; cards already taken by an earlier hand are
-// marked in used.
-static const char* read_hand(const char* field, signed char* slots, bool* used, int* count) {
-    bool in_hand[64] = {};
-    int suit = 0;
-    for (const char* p = field; *p != '\0'; p++) {
-        if (*p == '.') {
-            if (++suit > 3) return "a hand has more than four suits";
-            continue;
-        }
-        const char* rank = std::strchr(ranks, *p);
-        if (rank == nullptr) return "bad card letter";
-        int x = 16 * suit + static_cast<int>(rank - ranks) + 1;
-        if (in_hand[x] || used[x]) return "a card twice";
-        in_hand[x] = used[x] = true;
-    }
-    if (suit != 3) return "a hand needs four suits";
-    *count = 0;
-    for (int x = 1; x < 64; x++) {
-        if (!in_hand[x]) continue;
-        if (*count < 13) slots[*count] = static_cast<signed char>(x);
-        (*count)++;
-    }
-    return nullptr;
+// The place of a letter in letters, either case; -1 for a field that is no
+// single one of them.
+static int letter_index(const char* field, const char* letters) {
+    char letter = field[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter == '\0' || field[1] != '\0') return -1;
+    const char* at = std::strchr(letters, letter);
+    return at == nullptr ? -1 : static_cast<int>(at - letters);
 }
 
 case_read read_case_line(const char* text, case_deal* deal, const char** reason) {
@@ -76,19 +60,19 @@ case_read read_case_line(const char* text, case_deal* deal, const char** reason)
     *reason = nullptr;
     if (n_fields == -1) *reason = "field too long";
     else if (n_fields != 8) *reason = "expected 8 fields";
-    else if (std::strlen(fields[0]) != 1 || std::strchr("NESW", fields[0][0]) == nullptr) *reason = "bad leader";
-    else if (std::strlen(fields[1]) != 1 || std::strchr("SHDCN", fields[1][0]) == nullptr) *reason = "bad trumps";
+    else if (letter_index(fields[0], "NESW") < 0) *reason = "bad leader";
+    else if (letter_index(fields[1], "SHDCN") < 0) *reason = "bad trumps";
     else if (!read_goal(fields[2], &deal->goal_ns) || !read_goal(fields[3], &deal->goal_ew)) *reason = "bad goal";
     if (*reason != nullptr) return case_read::bad;
 
-    deal->leader = static_cast<int>(std::strchr("NESW", fields[0][0]) - "NESW");
-    int suit_index = static_cast<int>(std::strchr("SHDCN", fields[1][0]) - "SHDCN");
+    deal->leader = letter_index(fields[0], "NESW");
+    int suit_index = letter_index(fields[1], "SHDCN");
     deal->trumps = suit_index == 4 ? -1 : 16 * suit_index;
     bool used[64] = {};
     std::memset(deal->hands, 0, sizeof deal->hands);
     for (int p = 0; p < 4; p++) {
         int count = 0;
-        *reason = read_hand(fields[4 + p], &deal->hands[13 * p], used, &count);
+        *reason = read_hand_text(fields[4 + p], &deal->hands[13 * p], used, &count);
         if (*reason == nullptr && count > 13) *reason = "a hand holds more than 13 cards";
         if (*reason == nullptr && p > 0 && count != deal->n_cards) *reason = "hands of different lengths";
         if (*reason != nullptr) return case_read::bad;

@@ -1,7 +1,8 @@
 // One analysis case in the line format of the reference data:
 //   <leader> <trumps> <goal_ns> <goal_ew> <north> <east> <south> <west>
 // leader N E S W, trumps S H D C or N, hands as Spades.Hearts.Diamonds.Clubs
-// with ranks AKQJT98765432; anything from a '|' on is ignored.
+// with ranks AKQJT98765432; letters and ranks in either case; anything from
+// a '|' on is ignored.
 #pragma once
 
 #include "deal/deal.h"

@@ -1,71 +1,20 @@
-// ddsolve: the analyser's driver over case lines, for scripts and batch work.
-#include <chrono>
+// ddsolve: deals from files or standard input solved double dummy, one line
+// each, for scripts and batch work.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <string>
 
-#include "deal/case_line.h"
-#include "search/analyse.h"
-
-static const char usage[] =
-    "usage: ddsolve [FILE...]\n"
-    "Analyses double dummy one deal per line, from the files or standard input:\n"
-    "  <leader> <trumps> <goal_ns> <goal_ew> <north> <east> <south> <west>\n"
-    "leader N E S W; trumps S H D C, or N for no trumps; goals 0 to the cards per\n"
-    "hand; hands as Spades.Hearts.Diamonds.Clubs with ranks AKQJT98765432, e.g.\n"
-    "AK7.QJT2..96. Text from a '|' on is ignored; blank lines and lines starting\n"
-    "with '#' are skipped. For each case one line:\n"
-    "  first_tricks=<n> north=<tricks> line=<card>,<card>,... ms=<search time>\n"
-    "the printed line of play with each card as suit and rank (SA, HT, C2), or\n"
-    "  error=<reason>\n"
-    "for a line that is no valid deal. Exit status 1 when any line was bad or a\n"
-    "file could not be read, else 0.\n";
-
-// Returns false when any case line was bad.
-static bool solve_stream(std::istream& in) {
-    bool all_good = true;
-    std::string text;
-    while (std::getline(in, text)) {
-        case_deal deal;
-        const char* reason = nullptr;
-        case_read result = read_case_line(text.c_str(), &deal, &reason);
-        if (result == case_read::skip) continue;
-        if (result == case_read::bad) {
-            std::printf("error=%s\n", reason);
-            all_good = false;
-            continue;
-        }
-        auto start = std::chrono::steady_clock::now();
-        report analysed = analyse(deal, deal.goals_of());
-        auto stop = std::chrono::steady_clock::now();
-        char text[512];
-        format_report(analysed, text, sizeof text);
-        long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
-        std::printf("%s ms=%lld\n", text, ms);
-        std::fflush(stdout);
-    }
-    return all_good;
-}
+#include "program/batch.h"
+#include "program/ddsolve_options.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(usage, stdout);
-            return 0;
-        }
+    command given = read_command_line(argc, argv);
+    switch (given.kind) {
+    case command_kind::help:
+        std::fputs(ddsolve_help, stdout);
+        return 0;
+    case command_kind::usage_error:
+        std::fprintf(stderr, "ddsolve: %s\n%s", given.problem.c_str(), ddsolve_synopsis);
+        return 2;
+    case command_kind::run: break;
     }
-    if (argc == 1) return solve_stream(std::cin) ? 0 : 1;
-    bool all_good = true;
-    for (int i = 1; i < argc; i++) {
-        std::ifstream file(argv[i]);
-        if (!file) {
-            std::fprintf(stderr, "ddsolve: cannot read %s\n", argv[i]);
-            all_good = false;
-            continue;
-        }
-        if (!solve_stream(file)) all_good = false;
-    }
-    return all_good ? 0 : 1;
+    return run_batch(given.options, stdout, stderr);
 }

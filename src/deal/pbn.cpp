@@ -1,0 +1,226 @@
+#include "deal/pbn.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "deal/hand_text.h"
+
+static bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+static std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+static char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// 0 North .. 3 West for a player letter, either case; -1 for anything else.
+static int player_of(char letter) {
+    switch (upper(letter)) {
+    case 'N': return 0;
+    case 'E': return 1;
+    case 'S': return 2;
+    case 'W': return 3;
+    default: return -1;
+    }
+}
+
+const char* read_pbn_deal(std::string_view value, deal_setup* deal) {
+    value = trimmed(value);
+    if (value.size() < 2 || player_of(value[0]) < 0 || value[1] != ':') return "Deal needs a first hand N: E: S: or W:";
+    int first = player_of(value[0]);
+    value.remove_prefix(2);
+    bool used[64] = {};
+    std::memset(deal->hands, 0, sizeof deal->hands);
+    deal->n_cards = 0;
+    for (int k = 0; k < 4; k++) {
+        while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
+        if (value.empty()) return "Deal needs four hands";
+        size_t end = 0;
+        while (end < value.size() && !is_blank(value[end])) end++;
+        int p = (first + k) & 3;
+        int count = 0;
+        const char* reason = read_hand_text(value.substr(0, end), &deal->hands[13 * p], used, &count);
+        if (reason == nullptr && count > 13) reason = "a hand holds more than 13 cards";
+        if (reason == nullptr && k > 0 && count != deal->n_cards) reason = "hands of different lengths";
+        if (reason != nullptr) return reason;
+        deal->n_cards = count;
+        value.remove_prefix(end);
+    }
+    if (!trimmed(value).empty()) return "Deal has more than four hands";
+    if (deal->n_cards == 0) return "no cards";
+    return nullptr;
+}
+
+bool read_pbn_tag(std::string_view line, std::string* name, std::string* value) {
+    line = trimmed(line);
+    if (line.size() < 2 || line.front() != '[') return false;
+    size_t at = 1;
+    name->clear();
+    while (at < line.size() && (std::isalnum(static_cast<unsigned char>(line[at])) || line[at] == '_'))
+        name->push_back(line[at++]);
+    if (name->empty()) return false;
+    while (at < line.size() && is_blank(line[at])) at++;
+    if (at == line.size() || line[at] != '"') return false;
+    at++;
+    value->clear();
+    for (;; at++) {
+        if (at == line.size()) return false;
+        if (line[at] == '"') break;
+        if (line[at] == '\\' && at + 1 < line.size() && (line[at + 1] == '"' || line[at + 1] == '\\')) at++;
+        value->push_back(line[at]);
+    }
+    at++;
+    while (at < line.size() && is_blank(line[at])) at++;
+    return at < line.size() && line[at] == ']';
+}
+
+// The Declarer tag's player: '^' marks an irregular declarer and is passed over.
+static int declarer_of(std::string_view value, bool* bad) {
+    value = trimmed(value);
+    if (!value.empty() && value.front() == '^') value.remove_prefix(1);
+    *bad = false;
+    if (value.empty()) return -1;
+    if (value.size() == 1 && player_of(value[0]) >= 0) return player_of(value[0]);
+    *bad = true;
+    return -1;
+}
+
+// The Contract tag's strain: a level 1 to 7, then S H D C or NT, then
+// nothing, X or XX; "Pass" or empty for a game passed out.
+static int strain_of(std::string_view value, bool* bad) {
+    value = trimmed(value);
+    *bad = false;
+    std::string text;
+    for (char ch : value) text.push_back(upper(ch));
+    if (text.empty() || text == "PASS") return -1;
+    *bad = true;
+    if (text[0] < '1' || text[0] > '7' || text.size() < 2) return -1;
+    std::string_view rest = std::string_view(text).substr(1);
+    int strain = -1;
+    if (rest.substr(0, 2) == "NT") {
+        strain = 4;
+        rest.remove_prefix(2);
+    } else {
+        const char* at = rest[0] == '\0' ? nullptr : std::strchr("SHDC", rest[0]);
+        if (at == nullptr) return -1;
+        strain = static_cast<int>(at - "SHDC");
+        rest.remove_prefix(1);
+    }
+    if (!rest.empty() && rest != "X" && rest != "XX") return -1;
+    *bad = false;
+    return strain;
+}
+
+void pbn_reader::on_tag(const std::string& name, const std::string& value, int line) {
+    if (name == "Deal") {
+        if (deal_line_ != 0) end_game();
+        in_game_ = true;
+        deal_line_ = line;
+        current_.deal = value == "#" ? previous_.deal : value;
+    } else if (name == "Declarer") {
+        current_.declarer = value == "#" ? previous_.declarer : value;
+        current_.has_declarer = value != "#" || previous_.has_declarer;
+    } else if (name == "Contract") {
+        current_.contract = value == "#" ? previous_.contract : value;
+        current_.has_contract = value != "#" || previous_.has_contract;
+    }
+}
+
+void pbn_reader::end_game() {
+    std::vector<pbn_item> game = std::move(held_);
+    held_.clear();
+    if (deal_line_ != 0) {
+        pbn_item item{};
+        item.line = deal_line_;
+        item.error = read_pbn_deal(current_.deal, &item.deal);
+        item.declarer = current_.has_declarer ? declarer_of(current_.declarer, &item.bad_declarer) : -1;
+        item.strain = current_.has_contract ? strain_of(current_.contract, &item.bad_contract) : -1;
+        game.push_back(item);
+        previous_ = current_;
+    }
+    std::stable_sort(game.begin(), game.end(), [](const pbn_item& a, const pbn_item& b) { return a.line < b.line; });
+    for (const pbn_item& item : game) done_.push_back(item);
+    current_ = game_tags{};
+    deal_line_ = 0;
+    in_game_ = false;
+}
+
+pbn_reader::fed pbn_reader::feed(std::string_view text, int line) {
+    if (in_commentary_) {
+        size_t close = text.find('}');
+        if (close == std::string_view::npos) return fed::taken;
+        in_commentary_ = false;
+        text.remove_prefix(close + 1);
+    }
+    text = trimmed(text);
+    if (text.empty()) {
+        if (in_game_) end_game();
+        return fed::taken;
+    }
+    if (text.front() == '%' || text.front() == ';') return fed::taken;
+    if (text.front() == '[') {
+        std::string name, value;
+        if (!read_pbn_tag(text, &name, &value)) {
+            pbn_item bad{};
+            bad.line = line;
+            bad.error = "bad PBN tag";
+            bad.declarer = bad.strain = -1;
+            if (in_game_) held_.push_back(bad);
+            else done_.push_back(bad);
+            return fed::taken;
+        }
+        in_game_ = true;
+        on_tag(name, value, line);
+        return fed::taken;
+    }
+    if (text.front() == '{' || in_game_) {
+        // Commentary, or a section of the game (auction, play, notes): passed
+        // over, up to the end of any commentary it opens.
+        size_t open = std::string_view::npos;
+        for (size_t at = 0; at < text.size() && text[at] != ';'; at++) {
+            if (text[at] == '{' && open == std::string_view::npos) open = at;
+            if (text[at] == '}') open = std::string_view::npos;
+        }
+        in_commentary_ = open != std::string_view::npos;
+        return fed::taken;
+    }
+    return fed::not_pbn;
+}
+
+void pbn_reader::finish() {
+    in_commentary_ = false;
+    if (in_game_) end_game();
+}
+
+void pbn_reader::take(std::vector<pbn_item>* out) {
+    while (!done_.empty()) {
+        out->push_back(done_.front());
+        done_.pop_front();
+    }
+}
+
+std::vector<pbn_item> read_pbn(std::string_view text) {
+    pbn_reader reader;
+    std::vector<pbn_item> items;
+    int line = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view one = text.substr(0, end);
+        line++;
+        if (reader.feed(one, line) == pbn_reader::fed::not_pbn && !trimmed(one).empty()) {
+            reader.take(&items);
+            pbn_item other{};
+            other.line = line;
+            other.error = "not PBN";
+            other.declarer = other.strain = -1;
+            items.push_back(other);
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    reader.finish();
+    reader.take(&items);
+    return items;
+}

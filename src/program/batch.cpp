@@ -1,0 +1,170 @@
+// The batch runs in a pipeline: the main thread reads the inputs into jobs,
+// the workers solve them, and whichever worker finishes the oldest job
+// writes every line that is then due, so the output keeps the input's order
+// whatever the number of threads.
+#include "program/batch.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "program/batch_input.h"
+#include "program/batch_modes.h"
+
+namespace {
+
+// Each worker's engine keeps its table from deal to deal (its entries hold
+// for any deal); together they stay within a budget fit for a small machine.
+std::size_t table_bytes_per_worker(int workers) {
+    const std::size_t budget = std::size_t{2} << 30;
+    const std::size_t least = std::size_t{32} << 20;
+    return std::max(least, std::min(solver::default_table_bytes, budget / static_cast<std::size_t>(workers)));
+}
+
+int worker_count(const batch_options& options) {
+    if (options.mode == batch_mode::report) return 1;
+    if (options.jobs > 0) return options.jobs;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+class pipeline {
+public:
+    pipeline(const batch_options& options, std::FILE* out)
+        : options_(options), out_(out), workers_(worker_count(options)) {
+        for (int i = 0; i < workers_; i++) threads_.emplace_back([this] { work(); });
+    }
+
+    // Waits while too many lines are not yet written, so memory stays small
+    // behind a slow deal.
+    void add(const batch_job& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [this] { return next_seq_ - next_to_write_ < 64 * static_cast<long>(workers_); });
+        queue_.push_back({next_seq_++, job});
+        ready_.notify_one();
+    }
+
+    // Returns whether every job was a deal.
+    bool finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            reading_done_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        return all_good_;
+    }
+
+private:
+    struct queued {
+        long seq;
+        batch_job job;
+    };
+
+    std::string solve(const batch_job& job, std::unique_ptr<solver::engine>* engine) {
+        if (job.error != nullptr) return "error=" + std::string(job.error) + " input_line=" + std::to_string(job.line) + "\n";
+        if (options_.mode != batch_mode::report && *engine == nullptr)
+            *engine = std::make_unique<solver::engine>(table_bytes_per_worker(workers_));
+        auto start = std::chrono::steady_clock::now();
+        std::string line = solve_in_mode(options_.mode, job.deal, engine->get());
+        auto stop = std::chrono::steady_clock::now();
+        if (options_.times)
+            line += " ms=" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count());
+        return line + "\n";
+    }
+
+    void work() {
+        std::unique_ptr<solver::engine> engine;
+        for (;;) {
+            queued next{};
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return !queue_.empty() || reading_done_; });
+                if (queue_.empty()) return;
+                next = queue_.front();
+                queue_.pop_front();
+            }
+            std::string line = solve(next.job, &engine);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (next.job.error != nullptr) all_good_ = false;
+            finished_[next.seq] = std::move(line);
+            bool wrote = false;
+            for (auto due = finished_.find(next_to_write_); due != finished_.end(); due = finished_.find(next_to_write_)) {
+                std::fputs(due->second.c_str(), out_);
+                finished_.erase(due);
+                next_to_write_++;
+                wrote = true;
+            }
+            if (wrote) {
+                std::fflush(out_);
+                room_.notify_one();
+            }
+        }
+    }
+
+    const batch_options& options_;
+    std::FILE* out_;
+    const int workers_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable ready_;  // a job is queued, or reading is done
+    std::condition_variable room_;   // lines were written
+    std::deque<queued> queue_;
+    std::map<long, std::string> finished_;
+    long next_seq_ = 0;
+    long next_to_write_ = 0;
+    bool reading_done_ = false;
+    bool all_good_ = true;
+};
+
+// Feeds one input to the pipeline; false when it could not be read.
+bool read_input(const std::string& name, const batch_options& options, pipeline* jobs, std::FILE* err) {
+    bool from_stdin = name == "-";
+    std::FILE* in = from_stdin ? stdin : std::fopen(name.c_str(), "r");
+    struct stat info {};
+    int problem = in == nullptr ? errno : fstat(fileno(in), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (problem != 0) {
+        std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(problem));
+        if (in != nullptr && !from_stdin) std::fclose(in);
+        return false;
+    }
+    batch_input input(options);
+    std::vector<batch_job> found;
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    for (ssize_t n; (n = getline(&buffer, &capacity, in)) >= 0;) {
+        std::string_view text(buffer, static_cast<size_t>(n));
+        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        input.feed(text, &found);
+        for (const batch_job& job : found) jobs->add(job);
+        found.clear();
+    }
+    bool good = std::ferror(in) == 0;
+    if (!good) std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
+    std::free(buffer);
+    input.finish(&found);
+    for (const batch_job& job : found) jobs->add(job);
+    if (!from_stdin) std::fclose(in);
+    return good;
+}
+
+}  // namespace
+
+int run_batch(const batch_options& options, std::FILE* out, std::FILE* err) {
+    std::vector<std::string> files = options.files;
+    if (files.empty()) files.push_back("-");
+    pipeline jobs(options, out);
+    bool inputs_good = true;
+    for (const std::string& name : files)
+        if (!read_input(name, options, &jobs, err)) inputs_good = false;
+    bool deals_good = jobs.finish();
+    return inputs_good && deals_good ? 0 : 1;
+}

@@ -1,0 +1,78 @@
+#include "program/batch_modes.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "search/analyse.h"
+
+solver::position engine_position(const deal_setup& deal) {
+    solver::position p{};
+    for (int player = 0; player < 4; player++)
+        for (int k = 0; k < deal.n_cards; k++) {
+            int code = deal.hands[13 * player + k];
+            p.holding[player][code / 16] |= static_cast<std::uint16_t>(1u << (15 - code % 16));
+        }
+    p.trumps = deal.trumps < 0 ? solver::no_trumps : deal.trumps / 16;
+    p.trick_leader = deal.leader;
+    return p;
+}
+
+// As the report writes a card: suit letter and rank symbol, e.g. SA, HT, C2.
+static void append_card(std::string* text, int card) {
+    static const char suits[] = "SHDC";
+    static const char ranks[] = "??23456789TJQKA";
+    text->push_back(suits[(card >> 4) & 3]);
+    text->push_back(ranks[card & 15]);
+}
+
+static std::string report_line(const case_deal& deal) {
+    report analysed = analyse(deal, deal.goals_of());
+    char text[512];
+    format_report(analysed, text, sizeof text);
+    return text;
+}
+
+static std::string count_line(const case_deal& deal, solver::engine* engine) {
+    return "north=" + std::to_string(engine->ns_tricks(engine_position(deal)));
+}
+
+static std::string table_line(const case_deal& deal, solver::engine* engine) {
+    static const char* const strains[] = {"S", "H", "D", "C", "NT"};
+    static const int strain_order[] = {4, 0, 1, 2, 3};
+    static const char declarers[] = "NESW";
+    solver::deal_table table = engine->table(engine_position(deal));
+    std::string text;
+    for (int declarer = 0; declarer < 4; declarer++)
+        for (int strain : strain_order) {
+            if (!text.empty()) text.push_back(' ');
+            text += std::string{declarers[declarer], '.'} + strains[strain] + '=' +
+                    std::to_string(table.tricks[strain][declarer]);
+        }
+    return text;
+}
+
+static std::string cards_line(const case_deal& deal, solver::engine* engine) {
+    int cards[13];
+    int totals[13];
+    int n = engine->card_values(engine_position(deal), cards, totals);
+    bool north_south = deal.leader % 2 == 0;
+    int best = north_south ? 0 : deal.n_cards;
+    std::string list;
+    for (int i = 0; i < n; i++) {
+        best = north_south ? std::max(best, totals[i]) : std::min(best, totals[i]);
+        if (i > 0) list.push_back(',');
+        append_card(&list, cards[i]);
+        list += ':' + std::to_string(totals[i]);
+    }
+    return "north=" + std::to_string(best) + " cards=" + list;
+}
+
+std::string solve_in_mode(batch_mode mode, const case_deal& deal, solver::engine* engine) {
+    switch (mode) {
+    case batch_mode::report: return report_line(deal);
+    case batch_mode::count: return count_line(deal, engine);
+    case batch_mode::table: return table_line(deal, engine);
+    case batch_mode::cards: return cards_line(deal, engine);
+    }
+    return {};
+}

@@ -1,0 +1,160 @@
+#include "program/ddsolve_options.h"
+
+#include <cstring>
+
+const char ddsolve_synopsis[] =
+    "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
+    "               [--no-time] [FILE...]\n"
+    "       ddsolve --help\n";
+
+const char ddsolve_help[] =
+    "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
+    "               [--no-time] [FILE...]\n"
+    "Solves deals double dummy, one output line per deal, from the FILEs in turn\n"
+    "or standard input ('-' or no FILE).\n"
+    "\n"
+    "Modes:\n"
+    "  (none)    the analyser's report, with the goals of the line:\n"
+    "              first_tricks=<n> north=<tricks> line=<card>,<card>,... ms=<t>\n"
+    "            one deal at a time whatever -j says.\n"
+    "  --count   the exact count, goals ignored:  north=<tricks> ms=<t>\n"
+    "  --table   the 20 results, leader, trumps and goals ignored:\n"
+    "              N.NT=<t> N.S=<t> N.H=<t> N.D=<t> N.C=<t> E.NT=... W.C=<t> ms=<t>\n"
+    "            declarers N E S W, strains NT S H D C, each the tricks of the\n"
+    "            declarer's side with the declarer's left-hand opponent on lead.\n"
+    "  --cards   every card the leader holds with North-South's tricks after it:\n"
+    "              north=<tricks> cards=<card>:<tricks>,... ms=<t>\n"
+    "            equivalent cards each listed, suits S H D C, ranks high to low.\n"
+    "North-South's tricks count out of the cards per hand; a card is written as\n"
+    "suit and rank: SA, HT, C2. <t> is the solving time in milliseconds.\n"
+    "\n"
+    "Options:\n"
+    "  -j N, --jobs N  solve N deals at once on N threads (default: one per core);\n"
+    "                  the output is in input order and the same for every N.\n"
+    "  --leader X      the leader (N E S W) of PBN deals without a Declarer tag.\n"
+    "  --trumps Y      the trumps (S H D C, or N or NT for no trumps) of PBN deals\n"
+    "                  without a Contract tag.\n"
+    "  --no-time       leave ms=<t> out, so that two runs can be compared.\n"
+    "  -h, --help      this text.\n"
+    "\n"
+    "Input, either form on any line:\n"
+    "  <leader> <trumps> <goal_ns> <goal_ew> <north> <east> <south> <west>\n"
+    "    leader N E S W; trumps S H D C, or N for no trumps; goals 0 to the cards\n"
+    "    per hand (0 0 for the exact result); hands as Spades.Hearts.Diamonds.Clubs\n"
+    "    with ranks AKQJT98765432, e.g. AK7.QJT2..96; letters and ranks in either\n"
+    "    case. Text from a '|' on is ignored.\n"
+    "  [Deal \"N:<hand> <hand> <hand> <hand>\"]\n"
+    "    PBN: the first hand named by its letter, the others clockwise, in the\n"
+    "    same dot notation. In a PBN file each game's Deal tag is read; the leader\n"
+    "    is the left-hand opponent of its Declarer and the trumps the strain of\n"
+    "    its Contract, else --leader and --trumps give them (the table needs\n"
+    "    neither); the goals are 0 0. Other tags, the game's other sections and\n"
+    "    {commentary} are passed over.\n"
+    "Blank lines and lines starting with '#' (or, in PBN, '%' or ';') are\n"
+    "skipped. Every other line, or PBN game, gives one output line; a bad one\n"
+    "  error=<reason> input_line=<n>\n"
+    "with the number of its line in its input (of the Deal tag for a PBN game).\n"
+    "\n"
+    "Exit status: 0 when every deal was solved; 1 when a line was bad or an\n"
+    "input could not be read (named on standard error); 2 for a bad command\n"
+    "line (the usage on standard error).\n";
+
+namespace {
+
+int player_option(const char* text) {
+    if (text == nullptr || text[0] == '\0' || text[1] != '\0') return -1;
+    const char* at = std::strchr("NESWnesw", text[0]);
+    return at == nullptr ? -1 : static_cast<int>(at - "NESWnesw") % 4;
+}
+
+// A suit code, -1 for no trumps, -2 for no valid value.
+int trumps_option(const char* text) {
+    if (text == nullptr) return -2;
+    std::string value;
+    for (const char* p = text; *p != '\0'; p++) value.push_back(*p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 32) : *p);
+    if (value == "N" || value == "NT") return -1;
+    if (value.size() != 1 || value[0] == '\0') return -2;
+    const char* at = std::strchr("SHDC", value[0]);
+    return at == nullptr ? -2 : 16 * static_cast<int>(at - "SHDC");
+}
+
+// A count of jobs from 1 to 4096, else 0.
+int jobs_option(const char* text) {
+    if (text == nullptr || *text == '\0') return 0;
+    int n = 0;
+    for (const char* p = text; *p != '\0'; p++) {
+        if (*p < '0' || *p > '9' || n > 4096) return 0;
+        n = 10 * n + (*p - '0');
+    }
+    return n <= 4096 ? n : 0;
+}
+
+}  // namespace
+
+command read_command_line(int argc, const char* const* argv) {
+    command result;
+    batch_options& options = result.options;
+    bool mode_given = false;
+    bool only_files = false;
+    auto fail = [&result](const std::string& problem) {
+        result.kind = command_kind::usage_error;
+        result.problem = problem;
+        return result;
+    };
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
+            options.files.push_back(arg);
+            continue;
+        }
+        // The value of an option: in the same argument after '=' (or after
+        // "-j"), else the next argument.
+        std::string inline_value;
+        bool has_inline = false;
+        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+            inline_value = arg.substr(arg.find('=') + 1);
+            arg = arg.substr(0, arg.find('='));
+            has_inline = true;
+        } else if (arg.rfind("-j", 0) == 0 && arg.size() > 2) {
+            inline_value = arg.substr(2);
+            arg = "-j";
+            has_inline = true;
+        }
+        auto value = [&](const char** out) {
+            if (has_inline) *out = inline_value.c_str();
+            else if (i + 1 < argc) *out = argv[++i];
+            else *out = nullptr;
+        };
+        const char* text = nullptr;
+        if (arg == "--") {
+            only_files = true;
+        } else if (arg == "-h" || arg == "--help") {
+            result.kind = command_kind::help;
+            return result;
+        } else if (arg == "--count" || arg == "--table" || arg == "--cards") {
+            batch_mode mode = arg == "--count" ? batch_mode::count : arg == "--table" ? batch_mode::table : batch_mode::cards;
+            if (mode_given && mode != options.mode) return fail("only one of --count, --table and --cards");
+            mode_given = true;
+            options.mode = mode;
+        } else if (arg == "-j" || arg == "--jobs") {
+            value(&text);
+            options.jobs = jobs_option(text);
+            if (options.jobs == 0) return fail("-j needs a number of threads from 1 to 4096");
+        } else if (arg == "--leader") {
+            value(&text);
+            options.leader = player_option(text);
+            if (options.leader < 0) return fail("--leader needs N, E, S or W");
+        } else if (arg == "--trumps") {
+            value(&text);
+            options.trumps = trumps_option(text);
+            if (options.trumps == -2) return fail("--trumps needs S, H, D, C, or N for no trumps");
+        } else if (arg == "--no-time") {
+            options.times = false;
+        } else {
+            return fail("unknown option " + std::string(argv[i]));
+        }
+        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--no-time" || arg == "--"))
+            return fail(arg + " takes no value");
+    }
+    return result;
+}
