@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "program/case_line.h"
+#include "deal/case_line.h"
 
 namespace {
 

@@ -120,11 +120,11 @@ void analyse() {
         exact = exact_tricks(held, n_cards_per_hand, trick, leader, 0, n_tricks);
     }
     const deal_state before = snapshot();
-    processing();
+    report result = processing();
     fuzz::require(same_state(before, snapshot()), "the search left the deal changed");
-    int north = reported_tricks_north;
+    int north = result.tricks_north;
     fuzz::require(north >= 0 && north <= n_tricks, "a trick count out of range");
-    fuzz::require(reported_line_length % 4 == 0 && reported_line_length <= 4 * n_tricks, "a line of play out of range");
+    fuzz::require(result.line_length % 4 == 0 && result.line_length <= 4 * n_tricks, "a line of play out of range");
     if (exact < 0) return;
     bool goals_met = exact >= n_easy_tricks_ns && n_tricks - exact >= n_easy_tricks_ew;
     if (goals_met) {

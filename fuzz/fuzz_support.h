@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "program/globals.h"
+#include "deal/deal.h"
 
 namespace fuzz {
 

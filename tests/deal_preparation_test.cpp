@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "program/deal_preparation.h"
-#include "program/globals.h"
+#include "deal/deal.h"
+#include "deal/deal_preparation.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "deal/deal.h"
 #include "dealfile/deal_file.h"
+#include "dialogue/dialogue.h"
 #include "ordinary_user.h"
-#include "program/globals.h"
 
 namespace fs = std::filesystem;
 

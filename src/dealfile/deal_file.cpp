@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "program/globals.h"
+#include "deal/deal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "console/console.h"
+#include "deal/deal.h"
+#include "deal/deal_preparation.h"
 #include "dealfile/deal_file.h"
 #include "dialogue/dialogue.h"
-#include "program/deal_preparation.h"
-#include "program/globals.h"
 
 const char deal_file_damaged_msg[] = "Deal file D_D_HAND.DAT is damaged";
 

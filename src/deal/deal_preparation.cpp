@@ -1,6 +1,6 @@
-#include "program/deal_preparation.h"
+#include "deal/deal_preparation.h"
 
-#include "program/globals.h"
+#include "deal/deal.h"
 
 void deal_reset() {
     for (int x = 0; x < 64; x++) cards_present[x] = 4;
@@ -59,4 +59,15 @@ void deal_locate_cards() {
         int x = hands[i];
         if (x != 0) location[x] = &hands[i];
     }
+}
+
+void prepare_deal(const deal_setup& deal) {
+    for (int& player : owner) player = 0;
+    deal_reset();
+    for (int i = 0; i < 52; i++) hands[i] = deal.hands[i];
+    n_cards_per_hand = deal.n_cards;
+    deal_derive();
+    leader = deal.leader;
+    trumps = deal.trumps;
+    deal_locate_cards();
 }
