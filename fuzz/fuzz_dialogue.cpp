@@ -106,8 +106,20 @@ deal_state snapshot() {
     return state;
 }
 
-bool same_state(const deal_state& a, const deal_state& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+void require_same_state(const deal_state& a, const deal_state& b) {
+    auto same = [](const auto& x, const auto& y, const char* what) {
+        for (std::size_t i = 0; i < sizeof x / sizeof x[0]; i++) {
+            if (x[i] != y[i]) {
+                std::fprintf(stderr, "%s[%zu]: %d before, %d after\n", what, i, static_cast<int>(x[i]),
+                             static_cast<int>(y[i]));
+                fuzz::fail("the analysis left the position changed");
+            }
+        }
+    };
+    same(a.hands_copy, b.hands_copy, "hands");
+    same(a.dist_copy, b.dist_copy, "dist");
+    same(a.present_copy, b.present_copy, "cards_present");
+    same(a.owner_copy, b.owner_copy, "owner");
 }
 
 void analyse() {
@@ -121,7 +133,7 @@ void analyse() {
     }
     const deal_state before = snapshot();
     report result = processing();
-    fuzz::require(same_state(before, snapshot()), "the search left the deal changed");
+    require_same_state(before, snapshot());
     int north = result.tricks_north;
     fuzz::require(north >= 0 && north <= n_tricks, "a trick count out of range");
     fuzz::require(result.line_length % 4 == 0 && result.line_length <= 4 * n_tricks, "a line of play out of range");

@@ -326,3 +326,17 @@ TEST_F(DealSetup, ADealFileThatIsNoFileEndsTheProgramWithoutWaitingForIt) {
         ::testing::ExitedWithCode(0),
         "^bells=2\nUse the data from the last run\\? Yes\n\nError opening D_D_HAND.DAT for reading\nExiting program\n+$");
 }
+
+TEST_F(DealSetup, ADiscardedLayoutLeavesNoOwnerForTheNextDeal) {
+    write_text_file("D_D_HAND.DAT", deal_file_text(3, small_deal));
+    start_script("yn" + one_card_keys + "n" + "s" + "1\r" + "0\r");
+    ASSERT_TRUE(run_until_keys_run_out(receive_input));
+    EXPECT_EQ(owner[2], 1);
+    EXPECT_EQ(owner[3], 2);
+    for (int x : small_deal) {
+        if (x > 4) {
+            EXPECT_EQ(owner[x], 0) << x;
+            EXPECT_EQ(side_owner[x], 0) << x;
+        }
+    }
+}
