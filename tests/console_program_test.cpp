@@ -101,4 +101,35 @@ TEST(ConsoleProgram, MissingDealFileEndsCleanlyAndRestoresTheTerminal) {
     std::filesystem::remove_all(dir);
 }
 
+// Beyond the file-size limit the save fails instead of the program being
+// killed by the signal: the message, a clean end and a working terminal, and
+// no temporary file left.
+TEST(ConsoleProgram, ASaveBeyondTheFileSizeLimitEndsCleanlyAndRestoresTheTerminal) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::string dir = make_temp_dir();
+    ASSERT_FALSE(dir.empty());
+    {
+        Pane pane(dir);
+        ASSERT_TRUE(pane.wait_for("ready>")) << pane.screen();
+        pane.type("ulimit -f 0; " + std::string(DDANALYSE_BIN) + "; echo \"status=$?\"; stty -a");
+        pane.enter();
+        ASSERT_TRUE(pane.wait_for("status=", false)) << "the program did not clear the screen:\n" << pane.screen();
+        pane.type("n1");
+        pane.enter();
+        pane.type("AKQJ");
+        ASSERT_TRUE(pane.wait_for("Is the layout correct?")) << pane.screen();
+        pane.type("yy");
+        EXPECT_TRUE(pane.wait_for("Error opening data file for writing")) << pane.screen();
+        ASSERT_TRUE(pane.wait_for("status=")) << pane.screen();
+        ASSERT_TRUE(pane.wait_for("icanon")) << pane.screen();
+        const std::string after = pane.history();
+        EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+        EXPECT_NE(after.find("Error opening data file for writing\nExiting program"), std::string::npos) << after;
+        EXPECT_EQ(after.find("-icanon"), std::string::npos) << after;
+        EXPECT_EQ(after.find("-echo "), std::string::npos) << after;
+        EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a file was left behind";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
