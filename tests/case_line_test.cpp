@@ -10,7 +10,7 @@ struct refused_line {
     const char* name;
     const char* text;
 };
-void PrintTo(const refused_line& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const refused_line& value, std::ostream* os) { *os << value.name; }
 
 class RefusedCaseLine : public ::testing::TestWithParam<refused_line> {};
 
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       refused_line{"a_card_twice", "N S 0 0 A... A... Q... J..."},
                       refused_line{"hands_of_different_lengths", "W N 0 0 AK... Q... J... T..."},
                       refused_line{"no_cards", "S D 0 0 ... ... ... ..."}),
-    [](const ::testing::TestParamInfo<refused_line>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<refused_line>& param_info) { return param_info.param.name; });
 
 TEST(CaseLine, AnAcceptedLineIsReadWhole) {
     case_deal deal;

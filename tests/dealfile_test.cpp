@@ -257,7 +257,7 @@ struct save_case {
     void (*check)();               // after the save
 };
 
-void PrintTo(const save_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const save_case& value, std::ostream* os) { *os << value.name; }
 
 // The one-card deal is saved over whatever lay_out left; old files hold the
 // full deal.
@@ -383,7 +383,7 @@ const save_case save_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(DealFile, SaveAsUser, ::testing::ValuesIn(save_cases),
-                         [](const ::testing::TestParamInfo<save_case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<save_case>& param_info) { return param_info.param.name; });
 
 TEST_F(DealFileAsUser, BeyondTheFileSizeLimitTheSaveFailsAndTheOldFileStays) {
     user_file(deal_file_name, one_card_example(), 0644);
@@ -450,7 +450,7 @@ struct load_case {
     deal_file_status expected;
 };
 
-void PrintTo(const load_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const load_case& value, std::ostream* os) { *os << value.name; }
 
 class LoadAsUser : public DealFileAsUser, public ::testing::WithParamInterface<load_case> {};
 
@@ -483,6 +483,6 @@ const load_case load_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(DealFile, LoadAsUser, ::testing::ValuesIn(load_cases),
-                         [](const ::testing::TestParamInfo<load_case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<load_case>& param_info) { return param_info.param.name; });
 
 }  // namespace
