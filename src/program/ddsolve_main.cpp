@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
     case command_kind::help:
         std::fputs(ddsolve_help, stdout);
         return 0;
+    case command_kind::version:
+        std::puts("ddsolve " DD_VERSION);
+        return 0;
     case command_kind::usage_error:
         std::fprintf(stderr, "ddsolve: %s\n%s", given.problem.c_str(), ddsolve_synopsis);
         return 2;

@@ -5,7 +5,7 @@
 const char ddsolve_synopsis[] =
     "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
     "               [--no-time] [FILE...]\n"
-    "       ddsolve --help\n";
+    "       ddsolve --help | --version\n";
 
 const char ddsolve_help[] =
     "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
@@ -36,6 +36,7 @@ const char ddsolve_help[] =
     "                  without a Contract tag.\n"
     "  --no-time       leave ms=<t> out, so that two runs can be compared.\n"
     "  -h, --help      this text.\n"
+    "  --version       the program's version.\n"
     "\n"
     "Input, either form on any line:\n"
     "  <leader> <trumps> <goal_ns> <goal_ew> <north> <east> <south> <west>\n"
@@ -130,6 +131,9 @@ command read_command_line(int argc, const char* const* argv) {
             only_files = true;
         } else if (arg == "-h" || arg == "--help") {
             result.kind = command_kind::help;
+            return result;
+        } else if (arg == "--version") {
+            result.kind = command_kind::version;
             return result;
         } else if (arg == "--count" || arg == "--table" || arg == "--cards") {
             batch_mode mode = arg == "--count" ? batch_mode::count : arg == "--table" ? batch_mode::table : batch_mode::cards;

@@ -5,7 +5,7 @@
 
 #include "program/batch.h"
 
-enum class command_kind { run, help, usage_error };
+enum class command_kind { run, help, version, usage_error };
 
 struct command {
     command_kind kind = command_kind::run;
