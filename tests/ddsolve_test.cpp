@@ -2,38 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "ddsolve_support.h"
+#include "ordinary_user.h"
+
 namespace {
-
-struct run_result {
-    std::string out;
-    int status;
-};
-
-run_result run_ddsolve(const std::string& arguments) {
-    std::string command = std::string(DDSOLVE_BIN) + " " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    run_result result{"", -1};
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string write_cases(const std::string& name, const std::string& text) {
-    std::string path = testing::TempDir() + name;
-    std::ofstream(path) << text;
-    return path;
-}
 
 bool all_digits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -70,49 +48,126 @@ const char cases[] =
 const char expected[] =
     "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\n"
     "first_tricks=6 north=1 line=S9,S5,SA,DA\n"
-    "error=a hand needs four suits\n"
-    "error=expected 8 fields\n"
-    "error=a card twice\n"
-    "error=bad card letter\n"
-    "error=goal out of range\n"
-    "error=bad leader\n"
-    "error=hands of different lengths\n"
-    "error=no cards\n"
+    "error=a hand needs four suits input_line=5\n"
+    "error=expected 8 fields input_line=6\n"
+    "error=a card twice input_line=7\n"
+    "error=bad card letter input_line=8\n"
+    "error=goal out of range input_line=9\n"
+    "error=bad leader input_line=10\n"
+    "error=hands of different lengths input_line=11\n"
+    "error=no cards input_line=12\n"
     "first_tricks=19 north=1 line=H8,C9,D8,CQ,ST,S5,S6,DJ,D7,S7,CJ,D4\n";
 
 TEST(Ddsolve, ReportsEachCaseAndGoesOnAfterABadLine) {
-    std::string path = write_cases("ddsolve_cases.txt", cases);
-    run_result from_file = run_ddsolve(path);
+    std::string path = write_temp_file("cases.txt", cases);
+    ddsolve_run from_file = run_ddsolve_command(path);
     EXPECT_EQ(without_times(from_file.out), expected);
     const std::string first_line = from_file.out.substr(0, from_file.out.find('\n'));
     EXPECT_EQ(first_line.rfind("first_tricks=4 ", 0), 0u);
     EXPECT_TRUE(all_digits(first_line.substr(first_line.rfind(" ms=") + 4))) << first_line;
     EXPECT_EQ(from_file.status, 1);
 
-    run_result from_stdin = run_ddsolve("< " + path);
+    ddsolve_run from_stdin = run_ddsolve_command("< " + path);
     EXPECT_EQ(without_times(from_stdin.out), expected);
     EXPECT_EQ(from_stdin.status, 1);
 }
 
 TEST(Ddsolve, ExitStatusZeroWhenEveryLineIsADeal) {
-    std::string first = write_cases("ddsolve_good_1.txt", "N H 0 0 ..Q4. 3.7.. A8... .4..8\n");
-    std::string second = write_cases("ddsolve_good_2.txt", "# only a comment\n\nW N 0 0 .A.9. 5..6. .K..K ..K.5\n");
-    run_result result = run_ddsolve(first + " " + second);
+    std::string first = write_temp_file("good_1.txt", "N H 0 0 ..Q4. 3.7.. A8... .4..8\n");
+    std::string second = write_temp_file("good_2.txt", "# only a comment\n\nW N 0 0 .A.9. 5..6. .K..K ..K.5\n");
+    ddsolve_run result = run_ddsolve_command(first + " " + second);
     EXPECT_EQ(without_times(result.out),
               "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\n"
               "first_tricks=6 north=1 line=DK,D9,D6,HK,C5,HA,S5,CK\n");
     EXPECT_EQ(result.status, 0);
 }
 
-TEST(Ddsolve, MissingFileAndHelp) {
-    run_result missing = run_ddsolve(testing::TempDir() + "no_such_cases.txt 2>/dev/null");
-    EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.status, 1);
+const char good_line[] = "N H 0 0 ..Q4. 3.7.. A8... .4..8\n";
+const char good_report[] = "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\n";
 
-    run_result help = run_ddsolve("--help");
+// An input that cannot be read is named on standard error and makes the exit
+// status 1; the inputs around it are still solved, in order.
+TEST(Ddsolve, AnInputThatCannotBeReadIsAnError) {
+    const std::string good = write_temp_file("good.txt", good_line);
+    const std::string inputs[] = {temp_path("no_such_cases.txt"), testing::TempDir()};
+    for (const std::string& bad : inputs) {
+        SCOPED_TRACE(bad);
+        ddsolve_run result = run_ddsolve_command("--no-time " + good + " " + bad + " " + good);
+        EXPECT_EQ(result.out, std::string(good_report) + good_report);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err.rfind("ddsolve: cannot read " + bad + ": ", 0), 0u) << result.err;
+    }
+}
+
+// Root reads any file, so the unreadable one is tried as an ordinary user.
+TEST(Ddsolve, AnUnreadableFileIsAnError) {
+    const std::string locked = write_temp_file("locked.txt", good_line);
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const std::string out = write_temp_file("locked_out.txt", "");
+    const std::string err = write_temp_file("locked_err.txt", "");
+    ASSERT_TRUE(ordinary_user::own(out) && ordinary_user::own(err));
+    const std::string command = std::string(DDSOLVE_BIN) + " " + locked + " >" + out + " 2>" + err;
+    int status = ordinary_user::run([&command] {
+        int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : 100;
+    });
+    ASSERT_NE(status, ordinary_user::cannot_drop);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(read_whole_file(out), "");
+    EXPECT_EQ(read_whole_file(err), "ddsolve: cannot read " + locked + ": Permission denied\n");
+}
+
+// '-' is standard input, read where it stands among the files.
+TEST(Ddsolve, DashReadsStandardInputInItsPlace) {
+    const std::string file = write_temp_file("beside_stdin.txt", "W N 0 0 .A.9. 5..6. .K..K ..K.5\n");
+    ddsolve_run result = run_ddsolve_on("--no-time " + file + " - " + file, good_line);
+    const std::string other = "first_tricks=6 north=1 line=DK,D9,D6,HK,C5,HA,S5,CK\n";
+    EXPECT_EQ(result.out, other + good_report + other);
+    EXPECT_EQ(result.status, 0);
+}
+
+// Leader, trumps and ranks in lower case, as the analyser takes its keys.
+TEST(Ddsolve, LowerCaseLettersAndRanksAreRead) {
+    ddsolve_run upper = run_ddsolve_on("--no-time", "S D 0 0 T7..8. 5...QJ 6.8.4. ..J7.9\n");
+    ddsolve_run lower = run_ddsolve_on("--no-time", "s d 0 0 t7..8. 5...qj 6.8.4. ..j7.9\n");
+    EXPECT_EQ(upper.out, "first_tricks=19 north=1 line=H8,C9,D8,CQ,ST,S5,S6,DJ,D7,S7,CJ,D4\n");
+    EXPECT_EQ(lower.out, upper.out);
+    EXPECT_EQ(lower.status, 0);
+}
+
+// A bad command line solves nothing: one line naming the fault and the
+// usage on standard error, exit status 2.
+TEST(Ddsolve, ABadCommandLineIsAUsageError) {
+    const std::string file = write_temp_file("usage_cases.txt", good_line);
+    const std::pair<const char*, const char*> cases[] = {
+        {"--verbose", "unknown option --verbose"},
+        {"-x", "unknown option -x"},
+        {"--count --table", "only one of --count, --table and --cards"},
+        {"-j 0", "-j needs a number of threads from 1 to 4096"},
+        {"-j", "-j needs a number of threads from 1 to 4096"},
+        {"--leader X", "--leader needs N, E, S or W"},
+        {"--trumps NS", "--trumps needs S, H, D, C, or N for no trumps"},
+        {"--no-time=1", "--no-time takes no value"},
+    };
+    for (const auto& [arguments, problem] : cases) {
+        SCOPED_TRACE(arguments);
+        ddsolve_run result = run_ddsolve_command(std::string(arguments) + " " + file);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err.rfind("ddsolve: " + std::string(problem) + "\nusage: ddsolve ", 0), 0u) << result.err;
+    }
+}
+
+TEST(Ddsolve, HelpDocumentsEveryModeFormatAndExitStatus) {
+    ddsolve_run help = run_ddsolve_command("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: ddsolve [FILE...]"), std::string::npos);
-    EXPECT_NE(help.out.find("error=<reason>"), std::string::npos);
+    EXPECT_EQ(help.out.rfind("usage: ddsolve ", 0), 0u);
+    for (const char* text : {"--count", "--table", "--cards", "-j N", "--leader X", "--trumps Y", "--no-time",
+                             "--version", "first_tricks=<n> north=<tricks> line=", "north=<tricks> ms=<t>",
+                             "N.NT=<t> N.S=<t>", "cards=<card>:<tricks>", "[Deal \"N:<hand> <hand> <hand> <hand>\"]",
+                             "Declarer", "Contract", "error=<reason> input_line=<n>", "Exit status: 0", "1 when",
+                             "2 for a bad command"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,0 +1,335 @@
+// ddsolve's batch modes end to end: PBN input, the engine's count, table and
+// card values against the reference and against each other, several threads
+// against one, and a batch split by GNU parallel against one process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ddsolve_support.h"
+#include "random_deals.h"
+#include "search_support.h"
+
+namespace {
+
+// The deal as a case line.
+std::string case_text(const case_deal& deal) {
+    static const char ranks[] = " AKQJT98765432";
+    std::string text{"NESW"[deal.leader], ' ', deal.trumps < 0 ? 'N' : "SHDC"[deal.trumps / 16]};
+    for (int goal : {deal.goal_ns, deal.goal_ew}) text.append(" ").append(std::to_string(goal));
+    for (int p = 0; p < 4; p++) {
+        text += ' ';
+        for (int suit = 0; suit < 4; suit++) {
+            if (suit > 0) text += '.';
+            for (int k = 0; k < deal.n_cards; k++) {
+                int code = deal.hands[13 * p + k];
+                if (code / 16 == suit) text += ranks[code % 16];
+            }
+        }
+    }
+    return text;
+}
+
+std::string random_batch(std::uint64_t seed, int n_deals, int most_cards) {
+    deal_stream stream{seed};
+    std::string text;
+    for (int i = 0; i < n_deals; i++) text += case_text(stream.deal(1 + i % most_cards, false)) + "\n";
+    return text;
+}
+
+struct io_case {
+    const char* name;
+    const char* arguments;
+    const char* input;
+    const char* expected;  // the whole output
+    int status;
+};
+void PrintTo(const io_case& value, std::ostream* os) { *os << value.name; }
+
+class DdsolveInput : public testing::TestWithParam<io_case> {};
+
+TEST_P(DdsolveInput, GivesItsLines) {
+    ddsolve_run result = run_ddsolve_on(std::string(GetParam().arguments) + " --no-time", GetParam().input);
+    EXPECT_EQ(result.out, GetParam().expected);
+    EXPECT_EQ(result.status, GetParam().status);
+}
+
+// Deals of the reference data written as PBN; their counts are the
+// reference's: "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7 | north=3",
+// "N D 0 0 Q.K72.J.K T..A87.83 AK6.6.Q.5 9854.3.5. | north=2",
+// "S D 0 0 AT8.KT.53.3 53.863.Q.J7 Q42.A..AT42 K.92.AT2.85 | north=5",
+// "W H 0 0 .754.5.8 QT.AT.6. .QJ8..65 K..72.AT | north=2",
+// "W N 0 0 .Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63 | north=5".
+INSTANTIATE_TEST_SUITE_P(
+    Pbn, DdsolveInput,
+    testing::Values(
+        io_case{"deal_line_with_options", "--count --leader S --trumps C",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n", "north=3\n", 0},
+        io_case{"first_hand_west", "--count --leader s --trumps c",
+                "[Deal \"W:.Q4..J7 A..J5.A .T2.3.Q .6.9.T3\"]\n", "north=3\n", 0},
+        io_case{"lower_case_deal", "--count --leader S --trumps D",
+                "[Deal \"s:q42.a..at42 k.92.at2.85 at8.kt.53.3 53.863.q.j7\"]\n", "north=5\n", 0},
+        io_case{"tags_win_over_options", "--count --leader E --trumps H",
+                "% PBN 2.1\n"
+                "[Event \"club night\"]\n"
+                "[Board \"1\"]\n"
+                "[Dealer \"N\"]\n"
+                "[Deal \"E:T..A87.83 AK6.6.Q.5 9854.3.5. Q.K72.J.K\"]\n"
+                "[Declarer \"W\"]\n"
+                "[Contract \"2DX\"]\n"
+                "[Auction \"N\"]\n"
+                "1D Pass 2D X\n"
+                "Pass Pass Pass\n"
+                "[Play \"N\"]\n"
+                "SQ S8 S9 -\n"
+                "*\n",
+                "north=2\n", 0},
+        io_case{"commentary_over_lines_and_several_games", "--count",
+                "{ a note over lines\n"
+                "\n"
+                "[Deal \"N:no deal\"]\n"
+                "}\n"
+                "[Deal \"N:.754.5.8 QT.AT.6. .QJ8..65 K..72.AT\"]\n"
+                "[Declarer \"^S\"] ; irregular\n"
+                "[Contract \"4h\"]\n"
+                "\n"
+                "[Board \"2\"]\n"
+                "[Deal \"S:74.A2.72.A K6.J9.8.63 .Q6.AKT.K9 T3.53.J3.8\"]\n"
+                "[Declarer \"S\"]\n"
+                "[Contract \"3NT\"]\n"
+                "[Board \"3\"]\n"
+                "[Deal \"#\"]\n"
+                "[Declarer \"#\"]\n"
+                "[Contract \"#\"]\n",
+                "north=2\nnorth=5\nnorth=5\n", 0},
+        io_case{"passed_out_takes_the_options", "--count --leader W --trumps NT",
+                "[Deal \"W:K6.J9.8.63 .Q6.AKT.K9 T3.53.J3.8 74.A2.72.A\"]\n[Declarer \"\"]\n[Contract \"Pass\"]\n",
+                "north=5\n", 0},
+        io_case{"mixed_with_case_lines", "--count --leader S --trumps C",
+                "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n"
+                "\n"
+                "N D 0 0 Q.K72.J.K T..A87.83 AK6.6.Q.5 9854.3.5.\n",
+                "north=3\nnorth=3\nnorth=2\n", 0}),
+    [](const testing::TestParamInfo<io_case>& info) { return info.param.name; });
+
+// Every bad line or game gives its error with its line number, the others
+// still their result.
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, DdsolveInput,
+    testing::Values(
+        io_case{"three_hands", "--count --leader N --trumps N", "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3\"]\n",
+                "error=Deal needs four hands input_line=1\n", 1},
+        io_case{"five_hands", "--count --leader N --trumps N",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7 2...\"]\n", "error=Deal has more than four hands input_line=1\n",
+                1},
+        io_case{"no_first_hand", "--count --leader N --trumps N", "[Deal \"A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
+                "error=Deal needs a first hand N: E: S: or W: input_line=1\n", 1},
+        io_case{"a_card_twice", "--count --leader N --trumps N", "[Deal \"N:A..J5.A A.T2.3. .6.9.T3 .Q4..J7\"]\n",
+                "error=a card twice input_line=1\n", 1},
+        io_case{"hands_of_different_lengths", "--count --leader N --trumps N",
+                "[Deal \"N:A..J5.AK .T2.3.Q .6.9.T3 .Q4..J7\"]\n", "error=hands of different lengths input_line=1\n", 1},
+        io_case{"no_cards", "--count --leader N --trumps N", "[Deal \"N:... ... ... ...\"]\n",
+                "error=no cards input_line=1\n", 1},
+        io_case{"bad_card_letter", "--count --leader N --trumps N", "[Deal \"N:A..J5.X .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
+                "error=bad card letter input_line=1\n", 1},
+        io_case{"unclosed_tag", "--count --leader N --trumps N",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"\n[Deal N:A..J5.A]\n",
+                "error=bad PBN tag input_line=1\nerror=bad PBN tag input_line=2\n", 1},
+        io_case{"no_leader", "--count --trumps S", "\n[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
+                "error=no leader: the game has no Declarer tag and no --leader was given input_line=2\n", 1},
+        io_case{"no_trumps", "--cards --leader N",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n",
+                "error=no trumps: the game has no Contract tag and no --trumps was given input_line=1\n", 1},
+        io_case{"bad_declarer_and_contract", "--count",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"Q\"]\n[Contract \"3C\"]\n\n"
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"8C\"]\n",
+                "error=bad Declarer tag input_line=1\nerror=bad Contract tag input_line=5\n", 1},
+        io_case{"a_bad_tag_inside_a_game_comes_in_line_order", "--count",
+                "[Board \"7\"]\n[Dealer N]\n[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n"
+                "[Contract \"3C\"]\n",
+                "error=bad PBN tag input_line=2\nnorth=3\n", 1},
+        io_case{"line_numbers_count_every_line", "--count",
+                "# a comment\n"
+                "\n"
+                "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
+                "S C 0 0 A..J5.A .T2.3.Q .6.9.T3\n"
+                "   \n"
+                "Z C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
+                "S C 0 9 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
+                "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7 | north=3\n",
+                "north=3\nerror=expected 8 fields input_line=4\nerror=bad leader input_line=6\n"
+                "error=goal out of range input_line=7\nnorth=3\n",
+                1}),
+    [](const testing::TestParamInfo<io_case>& info) { return info.param.name; });
+
+// The report of a PBN deal is its case line's with goals 0 0: the exact count.
+TEST(DdsolveModes, APbnDealIsReportedWithGoalsZero) {
+    ddsolve_run from_pbn = run_ddsolve_on("--no-time", "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"1C\"]\n");
+    ddsolve_run from_line = run_ddsolve_on("--no-time", "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n");
+    EXPECT_EQ(from_pbn.status, 0);
+    EXPECT_EQ(from_pbn.out.rfind("first_tricks=", 0), 0u) << from_pbn.out;
+    EXPECT_EQ(field_value(from_pbn.out, "north"), 3);
+    EXPECT_EQ(from_pbn.out, from_line.out);
+}
+
+// The table needs no leader and no trumps; a PBN deal's table is its case
+// line's.
+TEST(DdsolveModes, APbnDealHasTheTableOfItsCaseLine) {
+    ddsolve_run from_pbn = run_ddsolve_on("--table --no-time", "[Deal \"E:T..A87.83 AK6.6.Q.5 9854.3.5. Q.K72.J.K\"]\n");
+    ddsolve_run from_line = run_ddsolve_on("--table --no-time", "S H 3 1 Q.K72.J.K T..A87.83 AK6.6.Q.5 9854.3.5.\n");
+    EXPECT_EQ(from_pbn.status, 0);
+    EXPECT_EQ(from_line.status, 0);
+    EXPECT_EQ(from_pbn.out.rfind("N.NT=", 0), 0u) << from_pbn.out;
+    EXPECT_EQ(from_pbn.out, from_line.out);
+}
+
+int count_of(const std::string& line) {
+    EXPECT_EQ(line.rfind("north=", 0), 0u) << line;
+    return field_value(line, "north");
+}
+
+// Through the binary, the count of every reference deal (the goals of
+// dd_goals ignored) and of a part of the full deals.
+TEST(DdsolveModes, CountEqualsTheReference) {
+    const std::pair<const char*, int> files[] = {{"dd_small.txt", 1}, {"dd_goals.txt", 1}, {"dd_full.txt", 20}};
+    for (const auto& [name, every] : files) {
+        SCOPED_TRACE(name);
+        std::vector<reference_case> cases = read_reference(name);
+        std::string input;
+        std::vector<int> expected;
+        for (size_t i = 0; i < cases.size(); i += static_cast<size_t>(every)) {
+            input += cases[i].text + "\n";
+            expected.push_back(field_value(cases[i].expected, "north"));
+        }
+        ddsolve_run result = run_ddsolve_on("--count --no-time -j 4", input);
+        std::vector<std::string> lines = lines_of(result.out);
+        ASSERT_EQ(lines.size(), expected.size());
+        EXPECT_EQ(result.status, 0);
+        int wrong = 0;
+        for (size_t i = 0; i < lines.size(); i++)
+            if (count_of(lines[i]) != expected[i] && ++wrong <= 5) ADD_FAILURE() << lines[i] << " for " << cases[i * static_cast<size_t>(every)].text;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The 20 results of a deal, read from a --table line: [declarer][strain],
+// strains in the line's order NT S H D C.
+std::vector<std::vector<int>> table_of(const std::string& line) {
+    std::vector<std::vector<int>> table(4, std::vector<int>(5, -1));
+    static const char* const strains[] = {"NT", "S", "H", "D", "C"};
+    for (int declarer = 0; declarer < 4; declarer++)
+        for (int strain = 0; strain < 5; strain++)
+            table[declarer][strain] = field_value(line, std::string{"NESW"[declarer], '.'} + strains[strain]);
+    return table;
+}
+
+// Each entry of the table against a count of its own: the declarer's
+// left-hand opponent on lead, the declarer's side's tricks.
+TEST(DdsolveModes, TableEntriesEqualSingleCounts) {
+    const std::string deals = random_batch(91, 36, 9);
+    ddsolve_run tables = run_ddsolve_on("--table --no-time", deals);
+    std::vector<std::string> deal_lines = lines_of(deals);
+    std::vector<std::string> table_lines = lines_of(tables.out);
+    ASSERT_EQ(table_lines.size(), deal_lines.size());
+    static const char strain_letters[] = "NSHDC";
+    std::string singles;
+    for (const std::string& line : deal_lines)
+        for (int declarer = 0; declarer < 4; declarer++)
+            for (int strain = 0; strain < 5; strain++)
+                singles += std::string{"NESW"[(declarer + 1) % 4], ' ', strain_letters[strain]} + line.substr(3) + "\n";
+    std::vector<std::string> counts = lines_of(run_ddsolve_on("--count --no-time", singles).out);
+    ASSERT_EQ(counts.size(), 20 * deal_lines.size());
+    for (size_t d = 0; d < deal_lines.size(); d++) {
+        SCOPED_TRACE(deal_lines[d]);
+        std::vector<std::vector<int>> table = table_of(table_lines[d]);
+        int n = 1 + static_cast<int>(d) % 9;
+        for (int declarer = 0; declarer < 4; declarer++)
+            for (int strain = 0; strain < 5; strain++) {
+                int north = count_of(counts[20 * d + 5 * declarer + strain]);
+                EXPECT_EQ(table[declarer][strain], declarer % 2 == 0 ? north : n - north)
+                    << "NESW"[declarer] << " " << strain_letters[strain];
+            }
+    }
+}
+
+// --cards lists every card of the leader, suits S H D C and ranks high to
+// low, and its best card's value is the count.
+TEST(DdsolveModes, CardsBestValueIsTheCount) {
+    const std::string deals = random_batch(57, 60, 8);
+    std::vector<std::string> deal_lines = lines_of(deals);
+    std::vector<std::string> cards = lines_of(run_ddsolve_on("--cards --no-time", deals).out);
+    std::vector<std::string> counts = lines_of(run_ddsolve_on("--count --no-time", deals).out);
+    ASSERT_EQ(cards.size(), deal_lines.size());
+    ASSERT_EQ(counts.size(), deal_lines.size());
+    for (size_t d = 0; d < deal_lines.size(); d++) {
+        SCOPED_TRACE(deal_lines[d] + " -> " + cards[d]);
+        case_deal deal = parse_case(deal_lines[d]);
+        std::string expected_cards;
+        for (int k = 0; k < deal.n_cards; k++) {
+            int code = deal.hands[13 * deal.leader + k];
+            if (!expected_cards.empty()) expected_cards += ',';
+            expected_cards += {"SHDC"[code / 16], " AKQJT98765432"[code % 16]};
+        }
+        size_t at = cards[d].find(" cards=");
+        ASSERT_NE(at, std::string::npos);
+        std::string listed;
+        int best = deal.leader % 2 == 0 ? -1 : 99;
+        std::istringstream list(cards[d].substr(at + 7));
+        for (std::string item; std::getline(list, item, ',');) {
+            if (!listed.empty()) listed += ',';
+            listed += item.substr(0, 2);
+            int value = std::stoi(item.substr(3));
+            best = deal.leader % 2 == 0 ? std::max(best, value) : std::min(best, value);
+        }
+        EXPECT_EQ(listed, expected_cards);
+        EXPECT_EQ(best, count_of(counts[d]));
+        EXPECT_EQ(count_of(cards[d]), best);
+    }
+}
+
+// A batch of every kind of line: deals of 1 to 9 cards, PBN, bad lines.
+std::string mixed_batch() {
+    std::string text = random_batch(3, 240, 9);
+    text += "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"3C\"]\n\n";
+    text += "N N 0 0 AK... QJ... T9... 87\n";
+    text += random_batch(4, 60, 9);
+    return text;
+}
+
+TEST(DdsolveModes, SeveralThreadsGiveTheOutputOfOne) {
+    const std::string batch = mixed_batch();
+    for (const char* mode : {"--count", "--table", "--cards"}) {
+        SCOPED_TRACE(mode);
+        ddsolve_run one = run_ddsolve_on(std::string(mode) + " --no-time -j 1", batch);
+        ddsolve_run four = run_ddsolve_on(std::string(mode) + " --no-time -j 4", batch);
+        ddsolve_run many = run_ddsolve_on(std::string(mode) + " --no-time -j13", batch);
+        EXPECT_EQ(lines_of(one.out).size(), 302u);
+        EXPECT_EQ(one.status, 1);
+        EXPECT_NE(one.out.find("\nerror=a hand needs four suits input_line=245\n"), std::string::npos);
+        EXPECT_EQ(four.out, one.out);
+        EXPECT_EQ(four.status, 1);
+        EXPECT_EQ(many.out, one.out);
+    }
+}
+
+// The README's way of spreading a batch: GNU parallel cuts standard input
+// into blocks of lines, a ddsolve for each, and keeps their output in order.
+TEST(DdsolveModes, ABatchSplitByGnuParallelGivesTheOutputOfOneProcess) {
+    if (std::system("command -v parallel >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
+    const std::string batch = random_batch(11, 400, 9);
+    const std::string input = write_temp_file("parallel_batch.txt", batch);
+    ddsolve_run one = run_ddsolve_command("--count --no-time -j 1 < " + input);
+    const std::string out = temp_path("parallel_out.txt");
+    const std::string command = "parallel --will-cite --pipe --keep-order -N 37 -j 4 " + std::string(DDSOLVE_BIN) +
+                                " --count --no-time -j 1 < " + input + " > " + out;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(lines_of(one.out).size(), 400u);
+    EXPECT_EQ(read_whole_file(out), one.out);
+}
+
+}  // namespace

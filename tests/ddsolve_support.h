@@ -1,0 +1,65 @@
+// Runs the ddsolve binary from the tests: arguments, an input text, and what
+// it wrote to each stream with its exit status.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct ddsolve_run {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+// A path of its own for this process: ctest runs tests side by side.
+inline std::string temp_path(const std::string& name) {
+    return testing::TempDir() + "ddsolve_" + std::to_string(getpid()) + "_" + name;
+}
+
+inline std::string write_temp_file(const std::string& name, const std::string& text) {
+    std::string path = temp_path(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+inline std::string read_whole_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The command is run by the shell: arguments may redirect standard input.
+inline ddsolve_run run_ddsolve_command(const std::string& arguments) {
+    const std::string err_path = temp_path("stderr.txt");
+    std::string command = std::string(DDSOLVE_BIN) + " " + arguments + " 2>" + err_path;
+    ddsolve_run result{"", "", -1};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = read_whole_file(err_path);
+    return result;
+}
+
+// input as standard input.
+inline ddsolve_run run_ddsolve_on(const std::string& arguments, const std::string& input) {
+    return run_ddsolve_command(arguments + " < " + write_temp_file("input.txt", input));
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
