@@ -3,8 +3,9 @@
 
 # A compiler, CMake and make build the analyser; nothing else.
 dd_build_packages=(g++ cmake make)
-# The tests, the benchmarks and the end-to-end runs in a terminal.
-dd_test_packages=(libgtest-dev libbenchmark-dev tmux)
+# The tests, the benchmarks, the end-to-end runs in a terminal, and GNU
+# parallel for the batch spread over processes.
+dd_test_packages=(libgtest-dev libbenchmark-dev tmux parallel)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
 dd_fuzz_packages=(clang-14 libclang-rt-14-dev)
 

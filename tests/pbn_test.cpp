@@ -1,0 +1,75 @@
+// The PBN reader on its own: tags, the Declarer and Contract values, and
+// the games of a text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "deal/pbn.h"
+
+namespace {
+
+TEST(Pbn, ATagLineIsItsNameAndItsValue) {
+    std::string name, value;
+    ASSERT_TRUE(read_pbn_tag("  [Event \"a \\\"quoted\\\" \\\\ name\"]  ", &name, &value));
+    EXPECT_EQ(name, "Event");
+    EXPECT_EQ(value, "a \"quoted\" \\ name");
+    for (const char* bad : {"[Event]", "[\"x\"]", "[Event \"x\"", "[Event \"x]", "Event \"x\"]", "[", ""})
+        EXPECT_FALSE(read_pbn_tag(bad, &name, &value)) << bad;
+}
+
+struct tags_case {
+    const char* declarer;
+    const char* contract;
+    int expected_declarer;
+    int expected_strain;
+    bool bad_declarer;
+    bool bad_contract;
+};
+
+TEST(Pbn, DeclarerAndContractGiveThePlayerAndTheStrain) {
+    const tags_case cases[] = {
+        {"N", "1S", 0, 0, false, false},   {"e", "2h", 1, 1, false, false},  {"^S", "3DX", 2, 2, false, false},
+        {"W", "4CXX", 3, 3, false, false}, {"N", "7NT", 0, 4, false, false}, {"", "Pass", -1, -1, false, false},
+        {"X", "0S", -1, -1, true, true},   {"NE", "4SXXX", -1, -1, true, true}, {"S", "8H", 2, -1, false, true},
+        {"S", "4N", 2, -1, false, true},
+    };
+    for (const tags_case& c : cases) {
+        SCOPED_TRACE(std::string(c.declarer) + " " + c.contract);
+        std::string text = std::string("[Deal \"N:A... K... Q... J...\"]\n[Declarer \"") + c.declarer +
+                           "\"]\n[Contract \"" + c.contract + "\"]\n";
+        std::vector<pbn_item> items = read_pbn(text);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].error, nullptr);
+        EXPECT_EQ(items[0].declarer, c.expected_declarer);
+        EXPECT_EQ(items[0].strain, c.expected_strain);
+        EXPECT_EQ(items[0].bad_declarer, c.bad_declarer);
+        EXPECT_EQ(items[0].bad_contract, c.bad_contract);
+    }
+}
+
+// The hands go to their players clockwise from the one named first.
+TEST(Pbn, TheFirstHandNamedAndTheOthersClockwise) {
+    std::vector<pbn_item> items = read_pbn("[Deal \"E:2... 3... 4... 5...\"]\n");
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].error, nullptr);
+    EXPECT_EQ(items[0].deal.n_cards, 1);
+    // Spades: the Two is code 13, the Five 10; East, South, West, North.
+    const int expected[4] = {10, 13, 12, 11};
+    for (int p = 0; p < 4; p++) EXPECT_EQ(items[0].deal.hands[13 * p], expected[p]) << p;
+    EXPECT_EQ(items[0].declarer, -1);
+    EXPECT_EQ(items[0].strain, -1);
+}
+
+// Lines that are no PBN outside a game, and games without a Deal tag.
+TEST(Pbn, OtherLinesAndGamesWithoutADeal) {
+    std::vector<pbn_item> items =
+        read_pbn("N N 0 0 A... K... Q... J...\n\n[Event \"no deal\"]\n1S Pass\n\n% a directive\n; a comment\n"
+                 "[Deal \"N:A... K... Q... J...\"]\nS2 S3\n");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_STREQ(items[0].error, "not PBN");
+    EXPECT_EQ(items[0].line, 1);
+    EXPECT_EQ(items[1].error, nullptr);
+    EXPECT_EQ(items[1].line, 8);
+}
+
+}  // namespace
