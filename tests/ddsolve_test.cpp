@@ -1,12 +1,12 @@
 // ddsolve end to end: case lines in, one report line each out.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <regex>
+#include <string>
 
 #include "ddsolve_support.h"
 #include "ordinary_user.h"
@@ -168,6 +168,29 @@ TEST(Ddsolve, HelpDocumentsEveryModeFormatAndExitStatus) {
                              "Declarer", "Contract", "error=<reason> input_line=<n>", "Exit status: 0", "1 when",
                              "2 for a bad command"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// Every option the help names is in the manual page too (where '-' is
+// written "\-").
+TEST(Ddsolve, TheManualPageNamesEveryOptionOfTheHelp) {
+    const std::string manual = read_whole_file(std::string(DD_TEST_DATA_DIR) + "/../../man/ddsolve.1");
+    ASSERT_FALSE(manual.empty());
+    const std::string help = run_ddsolve_command("--help").out;
+    std::regex option("--[a-z][a-z-]*");
+    int named = 0;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+        std::string written;
+        for (char ch : it->str()) written += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        EXPECT_NE(manual.find(written), std::string::npos) << it->str();
+        named++;
+    }
+    EXPECT_GE(named, 8);
+    for (const char* section : {".SH MODES", ".SH EXIT STATUS", "input_line=", ".SS PBN"})
+        EXPECT_NE(manual.find(section), std::string::npos) << section;
 }
 
 }  // namespace
