@@ -104,9 +104,9 @@ std::vector<slice> reference_slices() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReferenceCases, testing::ValuesIn(reference_slices()),
-                         [](const testing::TestParamInfo<slice>& info) {
-                             std::string file = info.param.file;
-                             return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.part);
+                         [](const testing::TestParamInfo<slice>& param_info) {
+                             std::string file = param_info.param.file;
+                             return file.substr(0, file.find('.')) + "_" + std::to_string(param_info.param.part);
                          });
 
 // Random deals of n cards per hand, from a seed of their own: every other one
@@ -137,9 +137,9 @@ TEST_P(RandomDeals, SameReportWithAndWithoutTheTable) {
 INSTANTIATE_TEST_SUITE_P(CardsPerHand, RandomDeals,
                          testing::Values(deal_set{2, 600}, deal_set{3, 600}, deal_set{4, 500}, deal_set{5, 500},
                                          deal_set{6, 400}, deal_set{7, 300}, deal_set{8, 100}),
-                         [](const testing::TestParamInfo<deal_set>& info) {
+                         [](const testing::TestParamInfo<deal_set>& param_info) {
                              std::string name = "n";
-                             name += std::to_string(info.param.n);
+                             name += std::to_string(param_info.param.n);
                              return name;
                          });
 

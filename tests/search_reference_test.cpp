@@ -123,8 +123,8 @@ TEST_P(ExpectedReports, FirstTricksCountAndLineAreThoseExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ExpectedReports, testing::Values("lines_zero.txt", "lines_goals.txt"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string file = info.param;
+                         [](const testing::TestParamInfo<const char*>& param_info) {
+                             std::string file = param_info.param;
                              return file.substr(0, file.find('.'));
                          });
 
