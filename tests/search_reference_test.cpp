@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search/analyse.h"
+#include "scoped_setting.h"
 #include "search/search.h"
 #include "search_support.h"
 
@@ -55,6 +56,7 @@ TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
     const slice& sl = GetParam();
     int index = 0;
     int checked = 0;
+    scoped_setting<bool> exact_entry(exact_b_family_entry, true);
     for (const reference_case& rc : read_reference(sl.file)) {
         case_deal deal = parse_case(rc.text);
         if (deal.n_cards != sl.n || index++ % sl.n_parts != sl.part) continue;
@@ -62,7 +64,6 @@ TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
         int north = field_value(rc.expected, "north");
         int n = deal.n_cards;
 
-        exact_b_family_entry = true;
         set_up_case(deal);
         position_snapshot before = take_snapshot();
         report result = analyse(deal, deal.goals_of());
@@ -83,9 +84,11 @@ TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
             EXPECT_EQ(line_north, count);
         }
 
-        exact_b_family_entry = false;
-        int bare = analyse(deal, deal.goals_of()).tricks_north;
-        exact_b_family_entry = true;
+        int bare;
+        {
+            scoped_setting<bool> bare_entry(exact_b_family_entry, false);
+            bare = analyse(deal, deal.goals_of()).tricks_north;
+        }
         if (bare != count && deal.goal_ns + deal.goal_ew <= n + 1) {
             EXPECT_FALSE(keeps_goal_promise(bare, north, n, deal.goal_ns, deal.goal_ew)) << "bare " << bare;
         }
