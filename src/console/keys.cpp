@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/console_internal.h"
+#include "console/input_buffers.h"
 
 constinit console_backend console_mode = console_backend::memory;
 

@@ -1,5 +1,6 @@
 #include "program/cycle.h"
 
+#include "console/input_buffers.h"
 #include "dialogue/dialogue.h"
 #include "program/processing.h"
 #include "search/search.h"
