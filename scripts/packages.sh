@@ -5,6 +5,8 @@
 dd_build_packages=(g++ cmake make)
 # The tests, the benchmarks and the end-to-end runs in a terminal.
 dd_test_packages=(libgtest-dev libbenchmark-dev tmux)
+# The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+dd_fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 # True when what the package brings is here: a tool on PATH, or (for a
 # library) the package installed. Without dpkg a library is left for CMake to

@@ -43,27 +43,28 @@ std::string case_text(const case_deal& deal) {
     return text;
 }
 
-outcome analyse(const case_deal& deal, bool with_table) {
+// Through the interactive driver, so that the progress display is compared too.
+outcome run_case(const case_deal& deal, bool with_table) {
     use_transposition_table = with_table;
     console_use_script("");
     set_up_case(deal);
     position_snapshot before = take_snapshot();
     search_calls = 0;
-    processing();
+    report result = processing();
     use_transposition_table = true;
     EXPECT_TRUE(position_unchanged(before));
-    char report[512];
-    format_report(report, sizeof report);
+    char text[512];
+    format_report(result, text, sizeof text);
     std::string screen;
     for (int row = 1; row <= screen_rows; row++) screen += console_row(row) + "\n";
-    return {report, std::string(reinterpret_cast<const char*>(card.list), 4 * static_cast<size_t>(deal.n_cards)),
+    return {text, std::string(reinterpret_cast<const char*>(result.line), 4 * static_cast<size_t>(deal.n_cards)),
             screen, search_calls};
 }
 
 // The search calls saved by the table.
 unsigned long long expect_same_with_and_without_table(const case_deal& deal) {
-    outcome on = analyse(deal, true);
-    outcome off = analyse(deal, false);
+    outcome on = run_case(deal, true);
+    outcome off = run_case(deal, false);
     EXPECT_EQ(on.report, off.report);
     EXPECT_EQ(on.line, off.line) << "the line of play beyond the printed part";
     EXPECT_EQ(on.screen, off.screen);
@@ -155,10 +156,10 @@ TEST(TableGrowth, SameReportFromATableThatGrows) {
         case_deal deal = deals.deal(7 + i % 2, i % 2 == 1);
         SCOPED_TRACE(case_text(deal));
         first_table_part_bits = 3;
-        outcome on = analyse(deal, true);
+        outcome on = run_case(deal, true);
         int bits_after = table_part_bits();
         first_table_part_bits = 22;
-        outcome off = analyse(deal, false);
+        outcome off = run_case(deal, false);
         EXPECT_EQ(on.report, off.report);
         EXPECT_EQ(on.line, off.line);
         EXPECT_EQ(on.screen, off.screen);

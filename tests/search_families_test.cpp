@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "program/processing.h"
+#include "search/analyse.h"
 #include "search/search.h"
 #include "search_support.h"
 
@@ -73,13 +73,10 @@ TEST(SearchFamilies, ExactEntryChangesTheCountOnlyWhereTheBareSearchIsWrong) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.line);
         exact_b_family_entry = false;
-        set_up_line(test.line);
-        processing();
-        EXPECT_EQ(reported_tricks_north, test.bare);
+        case_deal deal = parse_case(test.line);
+        EXPECT_EQ(analyse(deal, deal.goals_of()).tricks_north, test.bare);
         exact_b_family_entry = true;
-        set_up_line(test.line);
-        processing();
-        EXPECT_EQ(reported_tricks_north, test.exact);
+        EXPECT_EQ(analyse(deal, deal.goals_of()).tricks_north, test.exact);
     }
 }
 
