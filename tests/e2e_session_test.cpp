@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "dialogue_support.h"
-#include "program/case_line.h"
+#include "deal/case_line.h"
 
 using namespace dialogue_test;
 
