@@ -343,16 +343,18 @@ const save_case save_cases[] = {
      [] { ASSERT_EQ(chmod(".", 0555), 0); },
      deal_file_status::write_failed,
      [] { EXPECT_FALSE(fs::exists(deal_file_name)); }},
-    {"a_file_with_another_name_is_written_in_place",
+    {"a_file_with_another_name_is_written_in_place_and_the_leftovers_go",
      [] {
          user_file(deal_file_name, full_deal_text(), 0644);
          fs::create_hard_link(deal_file_name, "other_name");
+         user_file("D_D_HAND.DAT.part-Old001", "1 ", 0600);
      },
      deal_file_status::ok,
      [] {
          EXPECT_EQ(read_text(), one_card_example());
          EXPECT_EQ(read_text("other_name"), one_card_example());
          EXPECT_EQ(inode_of("other_name"), inode_of(deal_file_name));
+         EXPECT_FALSE(fs::exists("D_D_HAND.DAT.part-Old001")) << "a save in place leaves the leftovers";
      }},
     {"a_fifo_is_refused_without_blocking",
      [] {
