@@ -487,4 +487,36 @@ const load_case load_cases[] = {
 INSTANTIATE_TEST_SUITE_P(DealFile, LoadAsUser, ::testing::ValuesIn(load_cases),
                          [](const ::testing::TestParamInfo<load_case>& param_info) { return param_info.param.name; });
 
+// Saves killed at any moment leave either deal whole, never a damaged one,
+// and the next save that completes clears whatever temporaries they left.
+TEST_F(DealFile, SavesKilledAtAnyMomentLeaveAWholeDealAndTheNextSaveClearsUp) {
+    set_one_card_deal();
+    ASSERT_EQ(write_file(), deal_file_status::ok);
+    const std::string one_card = one_card_example();
+    const std::string full = full_deal_text();
+    for (int round = 0; round < 40; round++) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int k = 0;; k++) {
+                if (k % 2 == 0) {
+                    set_full_deal();
+                } else {
+                    set_one_card_deal();
+                }
+                write_file();
+            }
+        }
+        usleep(static_cast<useconds_t>(200 + round * 97 % 1500));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::string text = read_text();
+        EXPECT_TRUE(text == one_card || text == full) << "round " << round << ": \"" << text << "\"";
+    }
+    set_one_card_deal();
+    EXPECT_EQ(write_file(), deal_file_status::ok);
+    EXPECT_EQ(read_text(), one_card);
+    EXPECT_EQ(entries_in("."), 1);
+}
+
 }  // namespace
