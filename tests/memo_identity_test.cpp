@@ -79,6 +79,8 @@ struct slice {
     int n_parts;
 };
 
+void PrintTo(const slice& sl, std::ostream* os) { *os << sl.file << " part " << sl.part << " of " << sl.n_parts; }
+
 class ReferenceCases : public testing::TestWithParam<slice> {};
 
 TEST_P(ReferenceCases, SameReportWithAndWithoutTheTable) {
@@ -115,6 +117,8 @@ struct deal_set {
     int n;
     int n_deals;
 };
+
+void PrintTo(const deal_set& set, std::ostream* os) { *os << set.n_deals << " deals of " << set.n << " cards"; }
 
 class RandomDeals : public testing::TestWithParam<deal_set> {};
 

@@ -30,6 +30,10 @@ struct slice {
     int n_parts;
 };
 
+void PrintTo(const slice& sl, std::ostream* os) {
+    *os << sl.file << " n=" << sl.n << " part " << sl.part << " of " << sl.n_parts;
+}
+
 std::string slice_name(const testing::TestParamInfo<slice>& info) {
     std::string file = info.param.file;
     return file.substr(0, file.find('.')) + "_n" + std::to_string(info.param.n) + "_" +

@@ -67,7 +67,7 @@ static const char* read_hand(const char* field, signed char* slots, bool* used, 
     return nullptr;
 }
 
-case_read read_case_line(const char* text, case_deal* deal, const char** reason) {
+static case_read read_into(const char* text, case_deal* deal, const char** reason) {
     while (is_blank(*text)) text++;
     if (*text == '#') return case_read::skip;
     char fields[9][32];
@@ -97,4 +97,13 @@ case_read read_case_line(const char* text, case_deal* deal, const char** reason)
     if (deal->n_cards == 0) *reason = "no cards";
     else if (deal->goal_ns > deal->n_cards || deal->goal_ew > deal->n_cards) *reason = "goal out of range";
     return *reason == nullptr ? case_read::ok : case_read::bad;
+}
+
+// Read into a deal of its own, so that a refused line leaves the caller's
+// deal as it was.
+case_read read_case_line(const char* text, case_deal* deal, const char** reason) {
+    case_deal read{};
+    case_read result = read_into(text, &read, reason);
+    if (result == case_read::ok) *deal = read;
+    return result;
 }

@@ -16,5 +16,5 @@ struct case_deal : deal_setup {
 enum class case_read { ok, skip, bad };
 
 // skip for a blank line or a comment ('#'); bad with a short reason for a
-// line that is no valid deal.
+// line that is no valid deal. Only ok writes the deal.
 case_read read_case_line(const char* text, case_deal* deal, const char** reason);

@@ -2,8 +2,14 @@
 
 #include "deal/deal.h"
 
+// The owners go too, so that a deal discarded at the confirmation leaves no
+// owner behind for a card the next deal does not hold.
 void deal_reset() {
-    for (int x = 0; x < 64; x++) cards_present[x] = 4;
+    for (int x = 0; x < 64; x++) {
+        cards_present[x] = 4;
+        owner[x] = 0;
+        side_owner[x] = 0;
+    }
     for (int k = 0; k < 52; k++) hands[k] = 0;
     n_cards_per_hand = 0;
 }
@@ -62,7 +68,6 @@ void deal_locate_cards() {
 }
 
 void prepare_deal(const deal_setup& deal) {
-    for (int& player : owner) player = 0;
     deal_reset();
     for (int i = 0; i < 52; i++) hands[i] = deal.hands[i];
     n_cards_per_hand = deal.n_cards;

@@ -19,6 +19,9 @@ extern int error_msg;
 // Returns with the deal prepared for the search.
 void receive_input();
 
+// The note on the message line when the deal file holds no valid deal.
+extern const char deal_file_damaged_msg[];
+
 // Message line, row 25 columns 1-45; the cursor is put back afterwards.
 void clear_error_msg();
 int print_error_msg(const char* msg);

@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("ddsolve " DD_VERSION);
+            return 0;
+        }
     }
     if (argc == 1) return solve_stream(std::cin) ? 0 : 1;
     bool all_good = true;

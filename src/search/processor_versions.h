@@ -1,7 +1,8 @@
 // Where the compiler targets x86-64, the table's hot functions come in two
 // versions: one for any x86-64 processor and one for processors with pext,
 // popcnt and the other x86-64-v3 instructions, picked when the program
-// starts. Elsewhere there is one version.
+// starts. Elsewhere, and with clang (whose version 14 takes no processor
+// level as a version), there is one version.
 //
 // BASELINE_VERSION marks the version for any processor of a function also
 // written by hand for x86-64-v3 (NEWER_VERSION); the processor picks between
@@ -9,7 +10,7 @@
 // WITH_NEWER_VERSION has the compiler build both versions of one function.
 #pragma once
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__clang__)
 #include <immintrin.h>
 #define HAS_NEWER_VERSION 1
 #define BASELINE_VERSION __attribute__((target("default")))
