@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/input_buffers.h"
 #include "dealfile/deal_file.h"
 #include "dialogue/dialogue.h"
 #include "fuzz_support.h"

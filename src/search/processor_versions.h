@@ -1,8 +1,8 @@
 // Where the compiler targets x86-64, the table's hot functions come in two
 // versions: one for any x86-64 processor and one for processors with pext,
 // popcnt and the other x86-64-v3 instructions, picked when the program
-// starts (with g++; clang 14 takes no processor level as a version).
-// Elsewhere there is one version.
+// starts. Elsewhere, and with clang (whose version 14 takes no processor
+// level as a version), there is one version.
 //
 // BASELINE_VERSION marks the version for any processor of a function also
 // written by hand for x86-64-v3 (NEWER_VERSION); the processor picks between
