@@ -233,9 +233,9 @@ int console_next_byte(int wait_ms) {
     if (console_mode == console_backend::memory) return console_end_of_input;
     if (console_mode == console_backend::script) return script_next_byte();
     if (keys_from_terminal && wait_ms >= 0) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
+        pollfd typed{STDIN_FILENO, POLLIN, 0};
         int ready;
-        while ((ready = poll(&input, 1, wait_ms)) < 0 && errno == EINTR) {
+        while ((ready = poll(&typed, 1, wait_ms)) < 0 && errno == EINTR) {
         }
         if (ready == 0) return console_timeout;
     }
