@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\n"
                 "N D 0 0 Q.K72.J.K T..A87.83 AK6.6.Q.5 9854.3.5.\n",
                 "north=3\nnorth=3\nnorth=2\n", 0}),
-    [](const testing::TestParamInfo<io_case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<io_case>& param_info) { return param_info.param.name; });
 
 // Every bad line or game gives its error with its line number, the others
 // still their result.
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "north=3\nerror=expected 8 fields input_line=4\nerror=bad leader input_line=6\n"
                 "error=goal out of range input_line=7\nnorth=3\n",
                 1}),
-    [](const testing::TestParamInfo<io_case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<io_case>& param_info) { return param_info.param.name; });
 
 // The report of a PBN deal is its case line's with goals 0 0: the exact count.
 TEST(DdsolveModes, APbnDealIsReportedWithGoalsZero) {

@@ -36,8 +36,8 @@ TEST_P(SolverReference, CountEqualsTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SolverReference,
                          testing::Values(reference_file{"dd_small.txt", 1}, reference_file{"dd_goals.txt", 1}),
-                         [](const testing::TestParamInfo<reference_file>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<reference_file>& param_info) {
+                             std::string name = param_info.param.name;
                              return name.substr(0, name.find('.'));
                          });
 
