@@ -139,7 +139,7 @@ TEST(Ddsolve, LowerCaseLettersAndRanksAreRead) {
 // usage on standard error, exit status 2.
 TEST(Ddsolve, ABadCommandLineIsAUsageError) {
     const std::string file = write_temp_file("usage_cases.txt", good_line);
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char*, const char*> command_lines[] = {
         {"--verbose", "unknown option --verbose"},
         {"-x", "unknown option -x"},
         {"--count --table", "only one of --count, --table and --cards"},
@@ -149,7 +149,7 @@ TEST(Ddsolve, ABadCommandLineIsAUsageError) {
         {"--trumps NS", "--trumps needs S, H, D, C, or N for no trumps"},
         {"--no-time=1", "--no-time takes no value"},
     };
-    for (const auto& [arguments, problem] : cases) {
+    for (const auto& [arguments, problem] : command_lines) {
         SCOPED_TRACE(arguments);
         ddsolve_run result = run_ddsolve_command(std::string(arguments) + " " + file);
         EXPECT_EQ(result.out, "");
