@@ -4,6 +4,7 @@
 // whatever the number of threads.
 #include "program/batch.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -22,6 +23,14 @@
 
 namespace {
 
+// The cores this process may run on (a container or taskset may give fewer
+// than the machine has).
+int cores_available() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 // Each worker's engine keeps its table from deal to deal (its entries hold
 // for any deal); together they stay within a budget fit for a small machine.
 std::size_t table_bytes_per_worker(int workers) {
@@ -33,7 +42,7 @@ std::size_t table_bytes_per_worker(int workers) {
 int worker_count(const batch_options& options) {
     if (options.mode == batch_mode::report) return 1;
     if (options.jobs > 0) return options.jobs;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return cores_available();
 }
 
 class pipeline {
