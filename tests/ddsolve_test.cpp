@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "ddsolve_support.h"
@@ -180,13 +179,16 @@ TEST(Ddsolve, TheManualPageNamesEveryOptionOfTheHelp) {
     const std::string manual = read_whole_file(std::string(DD_TEST_DATA_DIR) + "/../../man/ddsolve.1");
     ASSERT_FALSE(manual.empty());
     const std::string help = run_ddsolve_command("--help").out;
-    std::regex option("--[a-z][a-z-]*");
     int named = 0;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+    for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < help.size() && ((help[end] >= 'a' && help[end] <= 'z') || help[end] == '-')) end++;
+        if (end == at + 2) continue;
         std::string written;
-        for (char ch : it->str()) written += ch == '-' ? std::string("\\-") : std::string(1, ch);
-        EXPECT_NE(manual.find(written), std::string::npos) << it->str();
+        for (char ch : help.substr(at, end - at)) written += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        EXPECT_NE(manual.find(written), std::string::npos) << help.substr(at, end - at);
         named++;
+        at = end - 2;
     }
     EXPECT_GE(named, 8);
     for (const char* section : {".SH MODES", ".SH EXIT STATUS", "input_line=", ".SS PBN"})
