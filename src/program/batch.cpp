@@ -134,15 +134,28 @@ private:
     bool all_good_ = true;
 };
 
+// The input opened for reading, or nullptr with the reason in *problem: a
+// directory opens like a file but gives no lines.
+std::FILE* open_input(const std::string& name, int* problem) {
+    if (name == "-") return stdin;
+    std::FILE* in = std::fopen(name.c_str(), "r");
+    if (in == nullptr) {
+        *problem = errno;
+        return nullptr;
+    }
+    struct stat info {};
+    *problem = fstat(fileno(in), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (*problem == 0) return in;
+    std::fclose(in);
+    return nullptr;
+}
+
 // Feeds one input to the pipeline; false when it could not be read.
 bool read_input(const std::string& name, const batch_options& options, pipeline* jobs, std::FILE* err) {
-    bool from_stdin = name == "-";
-    std::FILE* in = from_stdin ? stdin : std::fopen(name.c_str(), "r");
-    struct stat info {};
-    int problem = in == nullptr ? errno : fstat(fileno(in), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    if (problem != 0) {
+    int problem = 0;
+    std::FILE* in = open_input(name, &problem);
+    if (in == nullptr) {
         std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(problem));
-        if (in != nullptr && !from_stdin) std::fclose(in);
         return false;
     }
     batch_input input(options);
@@ -161,7 +174,7 @@ bool read_input(const std::string& name, const batch_options& options, pipeline*
     std::free(buffer);
     input.finish(&found);
     for (const batch_job& job : found) jobs->add(job);
-    if (!from_stdin) std::fclose(in);
+    if (in != stdin) std::fclose(in);
     return good;
 }
 
