@@ -60,6 +60,19 @@ TEST(Pbn, TheFirstHandNamedAndTheOthersClockwise) {
     EXPECT_EQ(items[0].strain, -1);
 }
 
+TEST(Pbn, SeveralTagsOnOneLine) {
+    std::vector<pbn_item> items = read_pbn("[Deal \"N:A... K... Q... J...\"] [Declarer \"S\"][Contract \"2H\"] ; note\n"
+                                           "[Deal \"N:A... K... Q... J...\"] [Declarer S]\n");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].error, nullptr);
+    EXPECT_EQ(items[0].declarer, 2);
+    EXPECT_EQ(items[0].strain, 1);
+    EXPECT_STREQ(items[1].error, "bad PBN tag");
+    EXPECT_EQ(items[1].line, 2);
+    EXPECT_EQ(items[2].error, nullptr);
+    EXPECT_EQ(items[2].declarer, -1);
+}
+
 // Lines that are no PBN outside a game, and games without a Deal tag.
 TEST(Pbn, OtherLinesAndGamesWithoutADeal) {
     std::vector<pbn_item> items =

@@ -54,7 +54,7 @@ const char* read_pbn_deal(std::string_view value, deal_setup* deal) {
     return nullptr;
 }
 
-bool read_pbn_tag(std::string_view line, std::string* name, std::string* value) {
+bool read_pbn_tag(std::string_view line, std::string* name, std::string* value, std::string_view* rest) {
     line = trimmed(line);
     if (line.size() < 2 || line.front() != '[') return false;
     size_t at = 1;
@@ -74,7 +74,9 @@ bool read_pbn_tag(std::string_view line, std::string* name, std::string* value) 
     }
     at++;
     while (at < line.size() && is_blank(line[at])) at++;
-    return at < line.size() && line[at] == ']';
+    if (at == line.size() || line[at] != ']') return false;
+    if (rest != nullptr) *rest = trimmed(line.substr(at + 1));
+    return true;
 }
 
 // The Declarer tag's player: '^' marks an irregular declarer and is passed over.
@@ -162,18 +164,21 @@ pbn_reader::fed pbn_reader::feed(std::string_view text, int line) {
     }
     if (text.front() == '%' || text.front() == ';') return fed::taken;
     if (text.front() == '[') {
+        // One tag or more on the line; what follows the last one is passed over.
         std::string name, value;
-        if (!read_pbn_tag(text, &name, &value)) {
-            pbn_item bad{};
-            bad.line = line;
-            bad.error = "bad PBN tag";
-            bad.declarer = bad.strain = -1;
-            if (in_game_) held_.push_back(bad);
-            else done_.push_back(bad);
-            return fed::taken;
+        for (std::string_view rest = text; !rest.empty() && rest.front() == '[';) {
+            if (!read_pbn_tag(rest, &name, &value, &rest)) {
+                pbn_item bad{};
+                bad.line = line;
+                bad.error = "bad PBN tag";
+                bad.declarer = bad.strain = -1;
+                if (in_game_) held_.push_back(bad);
+                else done_.push_back(bad);
+                return fed::taken;
+            }
+            in_game_ = true;
+            on_tag(name, value, line);
         }
-        in_game_ = true;
-        on_tag(name, value, line);
         return fed::taken;
     }
     if (text.front() == '{' || in_game_) {

@@ -35,9 +35,10 @@ struct pbn_item {
 // short reason when it is no deal, else nullptr.
 const char* read_pbn_deal(std::string_view value, deal_setup* deal);
 
-// A tag line "[Name "Value"]" split into its name and value (escapes \" and
-// \\ undone). False when the line is no well-formed tag.
-bool read_pbn_tag(std::string_view line, std::string* name, std::string* value);
+// A tag "[Name "Value"]" at the start of line split into its name and value
+// (escapes \" and \\ undone), and what follows it into *rest when asked.
+// False when the line starts with no well-formed tag.
+bool read_pbn_tag(std::string_view line, std::string* name, std::string* value, std::string_view* rest = nullptr);
 
 class pbn_reader {
 public:
