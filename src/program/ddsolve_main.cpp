@@ -7,6 +7,7 @@
 #include <string>
 
 #include "deal/case_line.h"
+#include "program/environment.h"
 #include "search/analyse.h"
 
 static const char usage[] =
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    take_table_memory_setting("ddsolve");
     if (argc == 1) return solve_stream(std::cin) ? 0 : 1;
     bool all_good = true;
     for (int i = 1; i < argc; i++) {
