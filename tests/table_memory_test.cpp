@@ -2,14 +2,13 @@
 // the default, how the cap is shared by the two parts, and a value that is no
 // size, ignored with a note by both programs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "command_run.h"
 #include "search/table_memory.h"
 
 namespace {
@@ -82,12 +81,6 @@ TEST(TableMemory, TheCapIsSharedByBothPartsAndNeverPassed) {
     }
 }
 
-struct program_run {
-    std::string out;
-    std::string err;
-    int status;
-};
-
 std::string read_all(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -97,20 +90,16 @@ std::string read_all(const std::string& path) {
 
 // program with DD_TABLE_MEMORY set to value (unset for nullptr), standard
 // input from input_file.
+struct program_run {
+    run_result run;
+    std::string err;  // standard error
+};
+
 program_run run_with_setting(const char* program, const char* value, const std::string& input_file) {
     std::string err_file = testing::TempDir() + "table_memory_err_" + std::to_string(getpid()) + ".txt";
     std::string command = value == nullptr ? "env -u DD_TABLE_MEMORY " : std::string("env DD_TABLE_MEMORY='") + value + "' ";
-    command += std::string(program) + " <" + input_file + " 2>" + err_file;
-    program_run result{"", "", -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = read_all(err_file);
-    return result;
+    run_result run = run_command(command + program + " <" + input_file + " 2>" + err_file);
+    return {run, read_all(err_file)};
 }
 
 // Each line's closing " ms=<digits>" taken out.
@@ -124,7 +113,7 @@ std::string without_times(std::string out) {
 TEST(TableMemory, DdsolveReportsTheSameUnderACapAndNotesAValueThatIsNoSize) {
     std::string cases = std::string(DD_REFERENCE_DIR) + "/lines_goals.txt";
     program_run plain = run_with_setting(DDSOLVE_BIN, nullptr, cases);
-    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(plain.run.status, 0);
     EXPECT_EQ(plain.err, "");
     struct Case {
         const char* value;
@@ -139,17 +128,17 @@ TEST(TableMemory, DdsolveReportsTheSameUnderACapAndNotesAValueThatIsNoSize) {
     };
     for (const Case& setting : settings) {
         SCOPED_TRACE(setting.value);
-        program_run run = run_with_setting(DDSOLVE_BIN, setting.value, cases);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, setting.note);
-        EXPECT_EQ(without_times(run.out), without_times(plain.out));
+        program_run capped = run_with_setting(DDSOLVE_BIN, setting.value, cases);
+        EXPECT_EQ(capped.run.status, 0);
+        EXPECT_EQ(capped.err, setting.note);
+        EXPECT_EQ(without_times(capped.run.out), without_times(plain.run.out));
     }
 }
 
 TEST(TableMemory, DdanalyseNotesAValueThatIsNoSizeBeforeItStarts) {
-    program_run run = run_with_setting(DDANALYSE_BIN, "2X", "/dev/null");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "ddanalyse: DD_TABLE_MEMORY=2X ignored: not a number of MiB, or of K, M or G (as 512M or 2G)\n");
+    program_run noted = run_with_setting(DDANALYSE_BIN, "2X", "/dev/null");
+    EXPECT_EQ(noted.run.status, 0);
+    EXPECT_EQ(noted.err, "ddanalyse: DD_TABLE_MEMORY=2X ignored: not a number of MiB, or of K, M or G (as 512M or 2G)\n");
 }
 
 }  // namespace
