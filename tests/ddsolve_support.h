@@ -3,14 +3,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "command_run.h"
 
 struct ddsolve_run {
     std::string out;
@@ -39,17 +39,8 @@ inline std::string read_whole_file(const std::string& path) {
 // The command is run by the shell: arguments may redirect standard input.
 inline ddsolve_run run_ddsolve_command(const std::string& arguments) {
     const std::string err_path = temp_path("stderr.txt");
-    std::string command = std::string(DDSOLVE_BIN) + " " + arguments + " 2>" + err_path;
-    ddsolve_run result{"", "", -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = read_whole_file(err_path);
-    return result;
+    run_result run = run_command(std::string(DDSOLVE_BIN) + " " + arguments + " 2>" + err_path);
+    return {run.out, read_whole_file(err_path), run.status};
 }
 
 // input as standard input.

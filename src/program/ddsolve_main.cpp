@@ -4,6 +4,7 @@
 
 #include "program/batch.h"
 #include "program/ddsolve_options.h"
+#include "program/environment.h"
 
 int main(int argc, char** argv) {
     command given = read_command_line(argc, argv);
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
         return 2;
     case command_kind::run: break;
     }
+    take_table_memory_setting("ddsolve");
     return run_batch(given.options, stdout, stderr);
 }
