@@ -56,6 +56,9 @@ const char ddsolve_help[] =
     "  error=<reason> input_line=<n>\n"
     "with the number of its line in its input (of the Deal tag for a PBN game).\n"
     "\n"
+    "Environment: DD_TABLE_MEMORY caps the memory of the report mode's table, in\n"
+    "MiB or with K, M or G (see ddanalyse).\n"
+    "\n"
     "Exit status: 0 when every deal was solved; 1 when a line was bad or an\n"
     "input could not be read (named on standard error); 2 for a bad command\n"
     "line (the usage on standard error).\n";
