@@ -2,10 +2,12 @@
 
 #include "console/console.h"
 #include "program/globals.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 
 int reported_tricks_north;
 int reported_line_length;
+bool reported_from_exact_values;
 
 // The first tricks with this suit led: the leader's non-equivalent leads in
 // it times each follower's plays to it, all counted before the first card.
@@ -72,9 +74,19 @@ void processing() {
 
     int n = n_tricks;
     int tricks_won_north;
+    reported_from_exact_values = false;
     if (n == 1) {
         int winner = eval_last_trick_f(leader, 0);
         tricks_won_north = (winner & 1) == 0 ? 1 : 0;
+    } else if ((tricks_won_north = exact_report()) >= 0) {
+        reported_from_exact_values = true;
+        // The full search plays every card of the line it retains, so from 7
+        // cards per hand on it shows its progress at least once; the report
+        // covers every row of that display but the heading.
+        if (n_cards_per_hand >= 7) {
+            forget_progress_display();
+            show_progress(4 * n_cards_per_hand - 25);
+        }
     } else {
         int ret_tricks_won = eval_1(0, n_total_cards, leader, losable_player, losable_non_player);
         tricks_won_north = (leader & 1) == 0 ? ret_tricks_won : n - ret_tricks_won;

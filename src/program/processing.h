@@ -11,3 +11,5 @@ void first_bounds(int* losable_player, int* losable_non_player);
 // of card.list shown as the line of play (whole tricks of a legal play).
 extern int reported_tricks_north;
 extern int reported_line_length;
+// Whether the count and line came from exact values, not the full search.
+extern bool reported_from_exact_values;

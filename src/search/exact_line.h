@@ -1,0 +1,31 @@
+// The report from exact values: when the exact count meets both goals, the
+// count comes from the exact engine and the line of play from a rule over
+// exact values that gives the line the full search retains, card for card.
+#pragma once
+
+// On: every analysis runs the full search, whatever the goals (the identity
+// tests and the benchmarks compare the two ways).
+extern bool full_search_forced;
+
+// Forces the full search for as long as it lives.
+class force_full_search {
+public:
+    force_full_search() : was_forced_(full_search_forced) { full_search_forced = true; }
+    ~force_full_search() { full_search_forced = was_forced_; }
+    force_full_search(const force_full_search&) = delete;
+    force_full_search& operator=(const force_full_search&) = delete;
+
+private:
+    bool was_forced_;
+};
+
+// Engine queries made by the exact way since the counter was last cleared;
+// read by the benchmarks.
+extern unsigned long long exact_queries;
+
+// For the deal as set up, at least two tricks, nothing played: when the full
+// search is not forced and North-South's exact tricks meet both goals, writes
+// the whole line of play into card.list, leaves the deal as it found it and
+// returns North-South's tricks; otherwise returns -1 and changes nothing but
+// the engine's table.
+int exact_report();
