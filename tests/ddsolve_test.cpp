@@ -104,6 +104,16 @@ TEST(Ddsolve, ExitStatusZeroWhenEveryLineIsADeal) {
     EXPECT_EQ(result.status, 0);
 }
 
+// The full search forced: the same reports, and the option is no file name.
+TEST(Ddsolve, FullSearchOptionGivesTheSameReports) {
+    std::string first = write_cases("ddsolve_good_1.txt", "N H 0 0 ..Q4. 3.7.. A8... .4..8\n");
+    run_result result = run_ddsolve("--full-search " + first + " < " + first);
+    EXPECT_EQ(without_times(result.out), "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\n");
+    EXPECT_EQ(result.status, 0);
+    run_result from_stdin = run_ddsolve("--full-search < " + write_cases("ddsolve_cases.txt", cases));
+    EXPECT_EQ(without_times(from_stdin.out), expected);
+}
+
 TEST(Ddsolve, MissingFileAndHelp) {
     run_result missing = run_ddsolve(testing::TempDir() + "no_such_cases.txt 2>/dev/null");
     EXPECT_EQ(missing.out, "");
@@ -111,7 +121,7 @@ TEST(Ddsolve, MissingFileAndHelp) {
 
     run_result help = run_ddsolve("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: ddsolve [FILE...]"), std::string::npos);
+    EXPECT_NE(help.out.find("usage: ddsolve [--full-search] [FILE...]"), std::string::npos);
     EXPECT_NE(help.out.find("error=<reason>"), std::string::npos);
 }
 
