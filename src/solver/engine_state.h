@@ -65,6 +65,10 @@ struct engine_state {
     bool last_trick(int depth, int target, u64& deciding);
     int quick_tricks(int leader, u64& used) const;
 
+    bool can_beat(int player, int lead_suit, int winning) const;
+    int order_leads(int leader, u64 reps, int first, int moves[13]) const;
+    int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
+
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);
     void owner_words(u64 words[2]) const;

@@ -191,22 +191,21 @@ bool engine_state::lead(int depth, int target, u64& deciding) {
     }
     stats.trick_starts++;
 
+    u64 reps = representatives(h, h, remaining);
+    int first = -1;
+    if (best != no_best) {
+        u64 held = remaining & suit_mask(best >> 4);
+        for (int k = best & 15; k > 0 && held != 0; k--) held &= ~bit(highest(held));
+        if (held != 0 && (reps & bit(highest(held))) != 0) first = highest(held);
+    }
     int moves[13];
     int n_moves = 0;
-    u64 reps = representatives(h, h, remaining);
-    if (best != no_best) {
-        int s = best >> 4;
-        u64 held = remaining & suit_mask(s);
-        for (int k = best & 15; k > 0 && held != 0; k--) held &= ~bit(highest(held));
-        if (held != 0) {
-            int c = highest(held);
-            if ((reps & bit(c)) != 0) {
-                moves[n_moves++] = c;
-                reps &= ~bit(c);
-            }
-        }
+    if (options.ordering) {
+        n_moves = order_leads(leader, reps, first, moves);
+    } else {
+        if (first >= 0) moves[n_moves++] = first;
+        for (u64 m = reps & ~(first >= 0 ? bit(first) : 0); m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
-    for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
 
     u64 all = 0;
     bool result = !ns;
@@ -257,7 +256,11 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 
     int moves[13];
     int n_moves = 0;
-    for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
+    if (options.ordering) {
+        n_moves = order_follows(depth, seat, reps, moves);
+    } else {
+        for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
+    }
 
     u64 all = 0;
     for (int i = 0; i < n_moves; i++) {
