@@ -164,9 +164,60 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
     return ((winner & 1) == 0 ? 1 : 0) >= target;
 }
 
-int engine_state::quick_tricks(int, u64& used) const {
+// Tricks the leader can cash at once from the top of its own suits, none of
+// them open to a ruff; used gets the lowest card of each run counted.
+int engine_state::quick_tricks(int leader, u64& used) const {
     used = 0;
-    return 0;
+    int partner = leader ^ 2;
+    int lho = (leader + 1) & 3;
+    int rho = (leader + 3) & 3;
+    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    // A partner void in a side suit with nothing but trumps must ruff a
+    // winner and take the lead; it has this many other cards to discard.
+    int discards = detail::count(hand[partner] & ~trump_cards);
+    bool partner_has_trumps = (hand[partner] & trump_cards) != 0;
+    int total = 0;
+    for (int s = 0; s < 4; s++) {
+        u64 held = remaining & suit_mask(s);
+        u64 mine = hand[leader] & held;
+        if (mine == 0) continue;
+        int len_lho = detail::count(hand[lho] & held);
+        int len_rho = detail::count(hand[rho] & held);
+        // Rounds before an opponent with trumps can ruff.
+        int safe = 13;
+        if (trump_cards != 0 && s != trumps) {
+            if ((hand[lho] & trump_cards) != 0) safe = len_lho;
+            if ((hand[rho] & trump_cards) != 0 && len_rho < safe) safe = len_rho;
+        }
+        if (safe == 0) continue;
+        // The leader's run from the top of the suit.
+        int run = 0;
+        u64 rest = held;
+        while (rest != 0 && (mine & bit(highest(rest))) != 0) {
+            rest &= ~bit(highest(rest));
+            run++;
+        }
+        int tricks = run < safe ? run : safe;
+        u64 partner_cards = hand[partner] & held;
+        // With the opponents out of the suit and partner void, the leader's
+        // small cards win too, by the lengths alone.
+        bool longer = safe == 13 && partner_cards == 0 && run >= len_lho && run >= len_rho;
+        if (longer) tricks = detail::count(mine);
+        if (trump_cards != 0 && s != trumps && partner_cards == 0 && partner_has_trumps) {
+            if (tricks > discards) tricks = discards;
+            discards -= tricks;
+        }
+        if (tricks == 0) continue;
+        int by_rank = tricks < run ? tricks : run;
+        if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
+            u64 top = held;
+            for (int k = 1; k < by_rank; k++) top &= ~bit(highest(top));
+            used |= bit(highest(top));
+        }
+        total += tricks;
+    }
+    int n = detail::count(hand[leader]);
+    return total < n ? total : n;
 }
 
 bool engine_state::lead(int depth, int target, u64& deciding) {
@@ -179,6 +230,15 @@ bool engine_state::lead(int depth, int target, u64& deciding) {
     if (target > n) return false;
     if (n == 1) return last_trick(depth, target, deciding);
     bool ns = (leader & 1) == 0;
+
+    if (options.quick_tricks) {
+        u64 used = 0;
+        int q = quick_tricks(leader, used);
+        if (ns ? q >= target : n - q < target) {
+            deciding = options.partition ? used : remaining;
+            return ns;
+        }
+    }
 
     u64 words[2];
     owner_words(words);
