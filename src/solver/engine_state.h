@@ -1,0 +1,79 @@
+// The state of one engine: the hands as masks, the tricks being played, the
+// table, and the search over them.
+#pragma once
+
+#include <cstdint>
+
+#include "solver/solver.h"
+#include "solver/transposition.h"
+
+namespace solver {
+
+using u64 = std::uint64_t;
+
+namespace detail {
+
+// A card's bit in a hand mask: bit suit * 16 + rank.
+inline u64 bit(int card) { return u64{1} << card; }
+constexpr u64 suit_mask(int suit) { return u64{0x7FFC} << (16 * suit); }
+inline int highest(u64 cards) { return 63 - __builtin_clzll(cards); }
+inline int lowest(u64 cards) { return __builtin_ctzll(cards); }
+inline int count(u64 cards) { return __builtin_popcountll(cards); }
+// The cards strictly above card in its suit, and strictly below.
+inline u64 above(int card) { return suit_mask(card >> 4) & ~((bit(card) << 1) - 1); }
+inline u64 below(int card) { return suit_mask(card >> 4) & (bit(card) - 1); }
+
+inline bool beats(int card, int winning, int trumps) {
+    if ((card >> 4) == (winning >> 4)) return card > winning;
+    return (card >> 4) == trumps;
+}
+
+}  // namespace detail
+
+struct trick_frame {
+    int leader;
+    int lead_suit;
+    int win_card;    // the card winning so far
+    int win_player;  // and who played it
+    int cards[4];    // by seat from the leader
+};
+
+struct engine_state {
+    explicit engine_state(std::size_t table_bytes) : table(table_bytes) {}
+
+    detail::transposition_table table;
+    search_options options;
+    search_stats stats;
+
+    u64 hand[4] = {};
+    u64 remaining = 0;              // all cards still held
+    u64 lengths = 0;                // four bits per hand and suit: bits 4 * (4 * player + suit)
+    std::uint32_t owners[4] = {};   // per suit, the owners of the cards held from the top, two bits each
+    int trumps = no_trumps;
+    int root_played = 0;            // cards of the first trick already played
+    trick_frame tricks[14] = {};
+
+    void load(const position& p);
+    int tricks_left() const;
+    // North-South take at least target of the tricks from the loaded position on.
+    bool probe(int target);
+    // The exact number of those tricks, guess a first estimate.
+    int count(int guess);
+
+    bool lead(int depth, int target, u64& deciding);
+    bool follow(int depth, int seat, int target, u64& deciding);
+    bool last_trick(int depth, int target, u64& deciding);
+    int quick_tricks(int leader, u64& used) const;
+
+    bool can_beat(int player, int lead_suit, int winning) const;
+    int order_leads(int leader, u64 reps, int first, int moves[13]) const;
+    int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
+
+    std::uint32_t play(int player, int card);
+    void unplay(int player, int card, std::uint32_t old_owners);
+    void owner_words(u64 words[2]) const;
+    u64 cards_of_mask(const u64 mask[2]) const;
+    void mask_of_cards(u64 cards, u64 mask[2]) const;
+};
+
+}  // namespace solver

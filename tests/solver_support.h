@@ -1,0 +1,89 @@
+// Shared by the engine's tests: deals of the line format as engine
+// positions, and a plain minimax over whole positions to check it against.
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "program/case_line.h"
+#include "solver/solver.h"
+
+// The deal's start: every card in its hand, its leader on lead.
+inline solver::position position_of(const case_deal& deal) {
+    solver::position p{};
+    for (int pl = 0; pl < 4; pl++)
+        for (int k = 0; k < deal.n_cards; k++) {
+            int code = deal.hands[13 * pl + k];
+            p.holding[pl][code / 16] |= static_cast<std::uint16_t>(1u << (15 - code % 16));
+        }
+    p.trumps = deal.trumps < 0 ? solver::no_trumps : deal.trumps / 16;
+    p.trick_leader = deal.leader;
+    return p;
+}
+
+inline bool holds(const solver::position& p, int player, int card) {
+    return (p.holding[player][card >> 4] >> (card & 15) & 1) != 0;
+}
+
+inline bool card_beats(int card, int winning, int trumps) {
+    if ((card >> 4) == (winning >> 4)) return card > winning;
+    return (card >> 4) == trumps;
+}
+
+// The cards the player to move may play, suits S H D C, high to low.
+inline int legal_cards(const solver::position& p, int cards[13]) {
+    int player = solver::player_to_move(p);
+    int lead_suit = p.n_played > 0 ? p.played[0] >> 4 : -1;
+    bool can_follow = lead_suit >= 0 && p.holding[player][lead_suit] != 0;
+    int n = 0;
+    for (int s = 0; s < 4; s++) {
+        if (can_follow && s != lead_suit) continue;
+        for (int r = 14; r >= 2; r--)
+            if (holds(p, player, solver::make_card(s, r))) cards[n++] = solver::make_card(s, r);
+    }
+    return n;
+}
+
+// The position after the player to move plays card.
+inline solver::position play_card(const solver::position& p, int card) {
+    solver::position q = p;
+    int player = solver::player_to_move(p);
+    q.holding[player][card >> 4] = static_cast<std::uint16_t>(q.holding[player][card >> 4] & ~(1u << (card & 15)));
+    if (p.n_played < 3) {
+        q.played[q.n_played++] = card;
+        return q;
+    }
+    int win = p.played[0];
+    int winner = p.trick_leader;
+    for (int k = 1; k < 4; k++) {
+        int c = k < 3 ? p.played[k] : card;
+        if (card_beats(c, win, p.trumps)) {
+            win = c;
+            winner = (p.trick_leader + k) & 3;
+        }
+    }
+    q.n_played = 0;
+    q.trick_leader = winner;
+    q.ns_tricks_won += winner % 2 == 0;
+    return q;
+}
+
+// North-South's total by plain minimax over every legal card.
+inline int brute_force_ns(const solver::position& p) {
+    int cards[13];
+    int n = legal_cards(p, cards);
+    if (n == 0) return p.ns_tricks_won;
+    bool ns = solver::player_to_move(p) % 2 == 0;
+    int best = ns ? -1 : 99;
+    for (int i = 0; i < n; i++) {
+        int v = brute_force_ns(play_card(p, cards[i]));
+        best = ns ? std::max(best, v) : std::min(best, v);
+    }
+    return best;
+}
+
+inline std::string card_text(int card) {
+    static const char suits[] = "SHDC";
+    static const char ranks[] = "??23456789TJQKA";
+    return std::string{suits[card >> 4], ranks[card & 15]};
+}
