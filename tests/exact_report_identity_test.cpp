@@ -126,8 +126,8 @@ TEST_P(ExactReportRandomDeals, SameReportAsTheFullSearch) {
 
 INSTANTIATE_TEST_SUITE_P(CardsPerHand, ExactReportRandomDeals,
                          testing::Values(deal_set{1, 100}, deal_set{2, 400}, deal_set{3, 400}, deal_set{4, 400},
-                                         deal_set{5, 400}, deal_set{6, 400}, deal_set{7, 300}, deal_set{8, 200},
-                                         deal_set{9, 60}),
+                                         deal_set{5, 400}, deal_set{6, 400}, deal_set{7, 400}, deal_set{8, 300},
+                                         deal_set{9, 150}),
                          [](const testing::TestParamInfo<deal_set>& info) {
                              std::string name = "n";
                              name += std::to_string(info.param.n);
