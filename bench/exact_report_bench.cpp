@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "program/case_line.h"
-#include "program/processing.h"
+#include "deal/case_line.h"
+#include "search/analyse.h"
 #include "search/exact_line.h"
 
 namespace {
@@ -42,19 +42,19 @@ struct report_run {
     double ms;
     unsigned long long queries;
     bool exact;
+    int north;
     std::string report;
 };
 
 report_run run_report(const case_deal& deal) {
-    set_up_case(deal);
     unsigned long long queries_before = exact_queries;
     auto start = clock_type::now();
-    processing();
+    report result = analyse(deal, deal.goals_of());
     auto stop = clock_type::now();
-    char report[512];
-    format_report(report, sizeof report);
+    char text[512];
+    format_report(result, text, sizeof text);
     return {std::chrono::duration<double, std::milli>(stop - start).count(), exact_queries - queries_before,
-            reported_from_exact_values, report};
+            result.exact, result.tricks_north, text};
 }
 
 double median(std::vector<double> values) {
@@ -80,7 +80,7 @@ void BM_exact_full_deals(benchmark::State& state) {
             report_run run = run_report(d.deal);
             ms.push_back(run.ms);
             queries.push_back(static_cast<double>(run.queries));
-            if (reported_tricks_north != d.north) wrong++;
+            if (run.north != d.north) wrong++;
             if (run.exact) exact++;
         }
     }
@@ -100,7 +100,7 @@ void BM_exact_full_deals(benchmark::State& state) {
 // child passed the cap.
 report_run full_search_in_child(const case_deal& deal, unsigned cap_s) {
     int fds[2];
-    if (pipe(fds) != 0) return {0, 0, false, ""};
+    if (pipe(fds) != 0) return {0, 0, false, -1, ""};
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -118,8 +118,8 @@ report_run full_search_in_child(const case_deal& deal, unsigned cap_s) {
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     size_t blank = text.find(' ');
-    if (blank == std::string::npos) return {cap_s * 1000.0, 0, false, ""};
-    return {std::stod(text.substr(0, blank)), 0, false, text.substr(blank + 1)};
+    if (blank == std::string::npos) return {cap_s * 1000.0, 0, false, -1, ""};
+    return {std::stod(text.substr(0, blank)), 0, false, -1, text.substr(blank + 1)};
 }
 
 // Args: deals (the first ones of the file), cap in seconds. Per deal the two

@@ -1,5 +1,6 @@
-// The search on fixed deal sets, each measured with the transposition table
-// on and off in the same run: the reference deals of 6, 7 and 8 cards per
+// The full search (forced, also where the exact count meets the goals) on
+// fixed deal sets, each measured with the transposition table on and off in
+// the same run: the reference deals of 6, 7 and 8 cards per
 // hand (goals 0 0, one after the other in this process), random deals of 9
 // and 10 cards per hand from a fixed seed, and the full deals of dd_full.txt.
 // The last two run each deal in a child process of its own, several side by
@@ -19,8 +20,9 @@
 #include <vector>
 
 #include "../tests/random_deals.h"
-#include "program/case_line.h"
-#include "program/processing.h"
+#include "deal/case_line.h"
+#include "search/analyse.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 #include "search/transposition_table.h"
 
@@ -62,15 +64,15 @@ std::vector<expected_deal> random_deals(int n_cards, int n_deals) {
     return deals;
 }
 
-deal_run analyse(const case_deal& deal, bool table) {
+deal_run run_deal(const case_deal& deal, bool table) {
+    force_full_search forced;
     use_transposition_table = table;
-    set_up_case(deal);
     search_calls = 0;
     auto start = clock_type::now();
-    processing();
+    report result = analyse(deal, deal.goals_of());
     auto stop = clock_type::now();
     use_transposition_table = true;
-    return {true, std::chrono::duration<double, std::milli>(stop - start).count(), reported_tricks_north, search_calls};
+    return {true, std::chrono::duration<double, std::milli>(stop - start).count(), result.tricks_north, search_calls};
 }
 
 // Each deal in a child that reports its run through a pipe, at most
@@ -93,7 +95,7 @@ std::vector<deal_run> run_in_children(const std::vector<expected_deal>& deals, b
             pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
-                deal_run run = analyse(deals[next].deal, table);
+                deal_run run = run_deal(deals[next].deal, table);
                 ssize_t written = write(fds[1], &run, sizeof run);
                 _exit(written == static_cast<ssize_t>(sizeof run) ? 0 : 1);
             }
@@ -160,7 +162,7 @@ void BM_reference_deals(benchmark::State& state) {
     std::vector<deal_run> runs;
     for (auto _ : state) {
         runs.clear();
-        for (const expected_deal& d : deals) runs.push_back(analyse(d.deal, table));
+        for (const expected_deal& d : deals) runs.push_back(run_deal(d.deal, table));
     }
     report(state, deals, runs);
     double calls = 0;

@@ -1,4 +1,7 @@
-#include "dealfile/deal_file.h"
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include "dialogue/dialogue.h"
 #include "dialogue_support.h"
 
@@ -286,4 +289,54 @@ TEST_F(DealSetup, ARefusedDealFileLeavesNoCardsForTheKeyboardEntry) {
     ASSERT_TRUE(run_until_keys_run_out(receive_input));
     EXPECT_EQ(hands[0], 1);
     EXPECT_EQ(hands[39], 4);
+}
+
+// The dialogue ends the program when the deal file fails; the screen it leaves
+// goes to standard error, where the death test can see it.
+void print_screen_at_exit() {
+    std::atexit([] {
+        std::fprintf(stderr, "bells=%d\n%s", console_bell_count(), console_screen_text().c_str());
+    });
+}
+
+TEST_F(DealSetup, ADealFileThatCannotBeWrittenEndsTheProgramAfterTheMessage) {
+    // A directory in the deal file's place takes no deal.
+    std::filesystem::create_directory("D_D_HAND.DAT");
+    EXPECT_EXIT(
+        {
+            start_script(one_card_keys.substr(0, one_card_keys.size() - 1) + "y");
+            print_screen_at_exit();
+            receive_input();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "^bells=3\n\nError opening data file for writing\nExiting program\n+$");
+    EXPECT_TRUE(std::filesystem::is_directory("D_D_HAND.DAT"));
+}
+
+TEST_F(DealSetup, ADealFileThatIsNoFileEndsTheProgramWithoutWaitingForIt) {
+    ASSERT_EQ(mkfifo("D_D_HAND.DAT", 0644), 0);
+    EXPECT_EXIT(
+        {
+            start_script("y");
+            print_screen_at_exit();
+            alarm(20);
+            receive_input();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0),
+        "^bells=2\nUse the data from the last run\\? Yes\n\nError opening D_D_HAND.DAT for reading\nExiting program\n+$");
+}
+
+TEST_F(DealSetup, ADiscardedLayoutLeavesNoOwnerForTheNextDeal) {
+    write_text_file("D_D_HAND.DAT", deal_file_text(3, small_deal));
+    start_script("yn" + one_card_keys + "n" + "s" + "1\r" + "0\r");
+    ASSERT_TRUE(run_until_keys_run_out(receive_input));
+    EXPECT_EQ(owner[2], 1);
+    EXPECT_EQ(owner[3], 2);
+    for (int x : small_deal) {
+        if (x > 4) {
+            EXPECT_EQ(owner[x], 0) << x;
+            EXPECT_EQ(side_owner[x], 0) << x;
+        }
+    }
 }

@@ -27,18 +27,17 @@ outcome analyse(const case_deal& deal, bool full_search) {
     console_use_script("");
     set_up_case(deal);
     position_snapshot before = take_snapshot();
-    {
-        std::optional<force_full_search> forced;
-        if (full_search) forced.emplace();
-        processing();
-    }
+    std::optional<force_full_search> forced;
+    if (full_search) forced.emplace();
+    report result = processing();
+    forced.reset();
     EXPECT_TRUE(position_unchanged(before));
-    char report[512];
-    format_report(report, sizeof report);
+    char text[512];
+    format_report(result, text, sizeof text);
     std::string screen;
     for (int row = 1; row <= screen_rows; row++) screen += console_row(row) + "\n";
     screen += "cursor " + std::to_string(console_screen_column()) + "," + std::to_string(console_screen_row());
-    return {report, screen, reported_tricks_north, reported_from_exact_values};
+    return {text, screen, result.tricks_north, result.exact};
 }
 
 bool goals_met(const case_deal& deal, int north) {

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "program/processing.h"
 #include "random_deals.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 #include "search/transposition_table.h"
 #include "search_support.h"
@@ -22,27 +23,29 @@ struct outcome {
     unsigned long long calls;
 };
 
-outcome analyse(const case_deal& deal, bool with_table) {
+// Through the interactive driver, so that the progress display is compared too.
+outcome run_case(const case_deal& deal, bool with_table) {
+    force_full_search forced;
     use_transposition_table = with_table;
     console_use_script("");
     set_up_case(deal);
     position_snapshot before = take_snapshot();
     search_calls = 0;
-    processing();
+    report result = processing();
     use_transposition_table = true;
     EXPECT_TRUE(position_unchanged(before));
-    char report[512];
-    format_report(report, sizeof report);
+    char text[512];
+    format_report(result, text, sizeof text);
     std::string screen;
     for (int row = 1; row <= screen_rows; row++) screen += console_row(row) + "\n";
-    return {report, std::string(reinterpret_cast<const char*>(card.list), 4 * static_cast<size_t>(deal.n_cards)),
+    return {text, std::string(reinterpret_cast<const char*>(result.line), 4 * static_cast<size_t>(deal.n_cards)),
             screen, search_calls};
 }
 
 // The search calls saved by the table.
 unsigned long long expect_same_with_and_without_table(const case_deal& deal) {
-    outcome on = analyse(deal, true);
-    outcome off = analyse(deal, false);
+    outcome on = run_case(deal, true);
+    outcome off = run_case(deal, false);
     EXPECT_EQ(on.report, off.report);
     EXPECT_EQ(on.line, off.line) << "the line of play beyond the printed part";
     EXPECT_EQ(on.screen, off.screen);
@@ -56,6 +59,8 @@ struct slice {
     int part;
     int n_parts;
 };
+
+void PrintTo(const slice& sl, std::ostream* os) { *os << sl.file << " part " << sl.part << " of " << sl.n_parts; }
 
 class ReferenceCases : public testing::TestWithParam<slice> {};
 
@@ -94,6 +99,8 @@ struct deal_set {
     int n_deals;
 };
 
+void PrintTo(const deal_set& set, std::ostream* os) { *os << set.n_deals << " deals of " << set.n << " cards"; }
+
 class RandomDeals : public testing::TestWithParam<deal_set> {};
 
 TEST_P(RandomDeals, SameReportWithAndWithoutTheTable) {
@@ -130,10 +137,10 @@ TEST(TableGrowth, SameReportFromATableThatGrows) {
         case_deal deal = deals.deal(7 + i % 2, i % 2 == 1);
         SCOPED_TRACE(case_text(deal));
         first_table_part_bits = 3;
-        outcome on = analyse(deal, true);
+        outcome on = run_case(deal, true);
         int bits_after = table_part_bits();
         first_table_part_bits = 22;
-        outcome off = analyse(deal, false);
+        outcome off = run_case(deal, false);
         EXPECT_EQ(on.report, off.report);
         EXPECT_EQ(on.line, off.line);
         EXPECT_EQ(on.screen, off.screen);

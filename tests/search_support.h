@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "program/case_line.h"
-#include "program/globals.h"
+#include "deal/case_line.h"
+#include "search/analyse.h"
+#include "search/search.h"
 
 // "SA" -> 1, "C2" -> 61; 0 for anything else.
 inline int card_code(const std::string& name) {
@@ -62,6 +63,9 @@ inline case_deal parse_case(const std::string& text) {
     EXPECT_EQ(read_case_line(text.c_str(), &deal, &reason), case_read::ok) << text << ": " << reason;
     return deal;
 }
+
+// Lays the case into the position as an analysis starts from it.
+inline void set_up_case(const case_deal& deal) { set_up_analysis(deal, deal.goals_of()); }
 
 inline case_deal set_up_line(const std::string& text) {
     case_deal deal = parse_case(text);

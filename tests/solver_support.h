@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "program/case_line.h"
+#include "deal/case_line.h"
 #include "solver/solver.h"
 
 // The deal's start: every card in its hand, its leader on lead.

@@ -58,6 +58,11 @@ void stdout_printf(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 // ---- Keys and lines ----
 
+// The dialogue's buffers: the last key ([0], 0 for an extended key with its
+// second code in [1]) and one typed line with its terminator.
+extern signed char input[80];
+extern char inbuf[130];
+
 // One key without echo, in the PC convention: a printable key as itself, Enter
 // as 13 (also a line feed from a pipe), a lone Esc as 27, Backspace as 8; a
 // cursor, editing or function key as 0 followed, at the next call, by its

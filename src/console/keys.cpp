@@ -7,6 +7,9 @@
 
 constinit console_backend console_mode = console_backend::memory;
 
+signed char input[80];
+char inbuf[130];
+
 namespace {
 
 constexpr int ext_other = 1;

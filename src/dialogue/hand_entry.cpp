@@ -1,6 +1,6 @@
 #include "console/console.h"
+#include "deal/deal.h"
 #include "dialogue/dialogue.h"
-#include "program/globals.h"
 
 namespace {
 

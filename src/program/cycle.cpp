@@ -1,8 +1,8 @@
 #include "program/cycle.h"
 
 #include "dialogue/dialogue.h"
-#include "program/globals.h"
 #include "program/processing.h"
+#include "search/search.h"
 
 void initialize() {
     for (int i = 0; i < 64; i++) {

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "program/case_line.h"
-#include "program/processing.h"
+#include "deal/case_line.h"
+#include "search/analyse.h"
 #include "search/exact_line.h"
 
 static const char usage[] =
@@ -40,27 +40,30 @@ static bool solve_stream(std::istream& in) {
             all_good = false;
             continue;
         }
-        set_up_case(deal);
         auto start = std::chrono::steady_clock::now();
-        processing();
+        report analysed = analyse(deal, deal.goals_of());
         auto stop = std::chrono::steady_clock::now();
-        char report[512];
-        format_report(report, sizeof report);
+        char text[512];
+        format_report(analysed, text, sizeof text);
         long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
-        std::printf("%s ms=%lld\n", report, ms);
+        std::printf("%s ms=%lld\n", text, ms);
         std::fflush(stdout);
     }
     return all_good;
 }
 
 int main(int argc, char** argv) {
-    int first_file = 1;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(usage, stdout);
             return 0;
         }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("ddsolve " DD_VERSION);
+            return 0;
+        }
     }
+    int first_file = 1;
     if (argc > 1 && std::strcmp(argv[1], "--full-search") == 0) {
         full_search_forced = true;
         first_file = 2;

@@ -1,6 +1,5 @@
 #include "search/exact_line.h"
 
-#include "program/globals.h"
 #include "search/search.h"
 #include "search/search_level.h"
 #include "solver/solver.h"
@@ -123,7 +122,7 @@ void write_exact_line(line_walk& walk) {
 }  // namespace
 
 int exact_report() {
-    if (full_search_forced) return -1;
+    if (full_search_forced || n_tricks < 2) return -1;
     solver::engine& engine = exact_engine();
     engine.clear();
     solver::position start = deal_position();

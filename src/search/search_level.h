@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "program/globals.h"
 #include "search/transposition_table.h"
 
 // plain: the search proper; b: the one trick after a bound fell to 0;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 
 // On x86-64 the key and store functions also come in a version for processors
-// with pext and popcnt, picked when the program starts.
-#if defined(__x86_64__)
+// with pext and popcnt, picked when the program starts (with g++: clang 14
+// takes no processor level as a version).
+#if defined(__x86_64__) && !defined(__clang__)
+#define DD_PROCESSOR_VERSIONS 1
 #include <immintrin.h>
 #define BASELINE_VERSION __attribute__((target("default")))
 #define WITH_NEWER_VERSION __attribute__((target_clones("arch=x86-64-v3", "default")))
@@ -177,7 +179,7 @@ BASELINE_VERSION static table_key key_for(std::uint64_t held, int family_number,
                   losable_non_player);
 }
 
-#if defined(__x86_64__)
+#if defined(DD_PROCESSOR_VERSIONS)
 __attribute__((target("arch=x86-64-v3"))) static table_key key_for(std::uint64_t held, int family_number,
                                                                    int player, int losable_player,
                                                                    int losable_non_player) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "program/globals.h"
 #include "search/search.h"
 
 // Off: every level is searched (the identity tests and benchmarks compare).
