@@ -246,8 +246,9 @@ bool engine_state::lead(int depth, int target, u64& deciding) {
     int best = no_best;
     if (const table_entry* e = table.find(lengths, key, words, target, best)) {
         stats.table_hits++;
-        deciding = options.partition ? cards_of_mask(e->mask) : remaining;
-        return e->lower >= target;
+        u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
+        deciding = options.partition ? cards_of_mask(places) : remaining;
+        return e->lower() >= target;
     }
     stats.trick_starts++;
 
