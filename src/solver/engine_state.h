@@ -75,6 +75,7 @@ struct engine_state {
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
     int quick_tricks(int leader, u64& used) const;
+    int trump_winners(int side, u64& used) const;
 
     bool can_beat(int player, int lead_suit, int winning) const;
     int order_leads(int leader, u64 reps, int first, int moves[13]) const;

@@ -220,6 +220,25 @@ int engine_state::quick_tricks(int leader, u64& used) const {
     return total < n ? total : n;
 }
 
+// A side's run of top trumps: each trick with one of them in it is the
+// side's, and each hand plays one card a trick.
+int engine_state::trump_winners(int side, u64& used) const {
+    used = 0;
+    if (trumps == no_trumps) return 0;
+    u64 held = remaining & suit_mask(trumps);
+    u64 ours = (hand[side] | hand[side ^ 2]) & held;
+    u64 run = 0;
+    while (held != 0 && (ours & bit(highest(held))) != 0) {
+        run |= bit(highest(held));
+        held &= ~bit(highest(held));
+    }
+    if (run == 0) return 0;
+    used = bit(lowest(run));
+    int a = detail::count(run & hand[side]);
+    int b = detail::count(run & hand[side ^ 2]);
+    return a > b ? a : b;
+}
+
 bool engine_state::lead(int depth, int target, u64& deciding) {
     trick_frame& t = tricks[depth];
     int leader = t.leader;
@@ -232,11 +251,29 @@ bool engine_state::lead(int depth, int target, u64& deciding) {
     bool ns = (leader & 1) == 0;
 
     if (options.quick_tricks) {
-        u64 used = 0;
-        int q = quick_tricks(leader, used);
-        if (ns ? q >= target : n - q < target) {
-            deciding = options.partition ? used : remaining;
-            return ns;
+        // Bounds of each side's tricks: the leader's cashable tricks, and
+        // each side's top trumps, which win a trick each per hand.
+        u64 used_lead = 0;
+        u64 used_ns = 0;
+        u64 used_ew = 0;
+        int q = quick_tricks(leader, used_lead);
+        int ns_least = trump_winners(0, used_ns);
+        int ew_least = trump_winners(1, used_ew);
+        if (ns && q > ns_least) {
+            ns_least = q;
+            used_ns = used_lead;
+        }
+        if (!ns && q > ew_least) {
+            ew_least = q;
+            used_ew = used_lead;
+        }
+        if (ns_least >= target) {
+            deciding = options.partition ? used_ns : remaining;
+            return true;
+        }
+        if (n - ew_least < target) {
+            deciding = options.partition ? used_ew : remaining;
+            return false;
         }
     }
 
