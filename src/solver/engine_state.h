@@ -71,6 +71,7 @@ struct engine_state {
     // The exact number of those tricks, guess a first estimate.
     int count(int guess);
 
+    int settle(int depth, int target, u64& deciding, int& best);
     bool lead(int depth, int target, u64& deciding);
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);

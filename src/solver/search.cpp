@@ -239,15 +239,15 @@ int engine_state::trump_winners(int side, u64& used) const {
     return a > b ? a : b;
 }
 
-bool engine_state::lead(int depth, int target, u64& deciding) {
-    trick_frame& t = tricks[depth];
-    int leader = t.leader;
-    u64 h = hand[leader];
-    int n = detail::count(h);
+// What a trick start's question comes to without searching it: 1 yes, 0
+// no (deciding set), or -1 unknown, with the table's best lead in best.
+int engine_state::settle(int depth, int target, u64& deciding, int& best) {
+    int leader = tricks[depth].leader;
+    int n = detail::count(hand[leader]);
     deciding = 0;
-    if (target <= 0) return true;
-    if (target > n) return false;
-    if (n == 1) return last_trick(depth, target, deciding);
+    if (target <= 0) return 1;
+    if (target > n) return 0;
+    if (n == 1) return last_trick(depth, target, deciding) ? 1 : 0;
     bool ns = (leader & 1) == 0;
 
     if (options.quick_tricks) {
@@ -269,25 +269,38 @@ bool engine_state::lead(int depth, int target, u64& deciding) {
         }
         if (ns_least >= target) {
             deciding = options.partition ? used_ns : remaining;
-            return true;
+            return 1;
         }
         if (n - ew_least < target) {
             deciding = options.partition ? used_ew : remaining;
-            return false;
+            return 0;
         }
     }
 
     u64 words[2];
     owner_words(words);
     unsigned key = static_cast<unsigned>(leader | trumps << 2);
-    int best = no_best;
     if (const table_entry* e = table.find(lengths, key, words, target, best)) {
         stats.table_hits++;
         u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
         deciding = options.partition ? cards_of_mask(places) : remaining;
-        return e->lower() >= target;
+        return e->lower() >= target ? 1 : 0;
     }
+    return -1;
+}
+
+bool engine_state::lead(int depth, int target, u64& deciding) {
+    trick_frame& t = tricks[depth];
+    int leader = t.leader;
+    u64 h = hand[leader];
+    int best = no_best;
+    int known = settle(depth, target, deciding, best);
+    if (known >= 0) return known == 1;
     stats.trick_starts++;
+    bool ns = (leader & 1) == 0;
+    u64 words[2];
+    owner_words(words);
+    unsigned key = static_cast<unsigned>(leader | trumps << 2);
 
     u64 reps = representatives(h, h, remaining);
     int first = -1;
@@ -358,6 +371,33 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         n_moves = order_follows(depth, seat, reps, moves);
     } else {
         for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
+    }
+
+    // The fourth hand first looks up every card's next trick start: one that
+    // settles the question its way saves the search.
+    if (seat == 3 && options.fourth_hand_lookup) {
+        for (int i = 0; i < n_moves; i++) {
+            int c = moves[i];
+            std::uint32_t old = play(player, c);
+            t.cards[3] = c;
+            if (beats(c, t.win_card, trumps)) {
+                t.win_card = c;
+                t.win_player = player;
+            }
+            int winner = t.win_player;
+            tricks[depth + 1].leader = winner;
+            u64 d = 0;
+            int best = no_best;
+            int known = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, best);
+            if (known == (ns ? 1 : 0) && won_by_rank(t)) d |= bit(t.win_card);
+            t.win_card = saved_card;
+            t.win_player = saved_player;
+            unplay(player, c, old);
+            if (known == (ns ? 1 : 0)) {
+                deciding = d;
+                return ns;
+            }
+        }
     }
 
     u64 all = 0;
