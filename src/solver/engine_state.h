@@ -75,7 +75,8 @@ struct engine_state {
     bool lead(int depth, int target, u64& deciding);
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
-    int quick_tricks(int leader, u64& used) const;
+    int quick_tricks(int leader, u64& used, int per_suit[4]) const;
+    int cashable(int leader, u64& used) const;
     int trump_winners(int side, u64& used) const;
 
     bool can_beat(int player, int lead_suit, int winning) const;

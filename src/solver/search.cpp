@@ -166,7 +166,7 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
 
 // Tricks the leader can cash at once from the top of its own suits, none of
 // them open to a ruff; used gets the lowest card of each run counted.
-int engine_state::quick_tricks(int leader, u64& used) const {
+int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
     used = 0;
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
@@ -178,6 +178,7 @@ int engine_state::quick_tricks(int leader, u64& used) const {
     bool partner_has_trumps = (hand[partner] & trump_cards) != 0;
     int total = 0;
     for (int s = 0; s < 4; s++) {
+        per_suit[s] = 0;
         u64 held = remaining & suit_mask(s);
         u64 mine = hand[leader] & held;
         if (mine == 0) continue;
@@ -214,10 +215,31 @@ int engine_state::quick_tricks(int leader, u64& used) const {
             for (int k = 1; k < by_rank; k++) top &= ~bit(highest(top));
             used |= bit(highest(top));
         }
+        per_suit[s] = tricks;
         total += tricks;
     }
     int n = detail::count(hand[leader]);
     return total < n ? total : n;
+}
+
+// The leader's quick tricks, or partner's after a low lead to partner's top
+// card in a suit that partner can cash.
+int engine_state::cashable(int leader, u64& used) const {
+    int per_suit[4];
+    int q = quick_tricks(leader, used, per_suit);
+    int partner = leader ^ 2;
+    u64 partner_used = 0;
+    int q_partner = quick_tricks(partner, partner_used, per_suit);
+    if (q_partner <= q) return q;
+    for (int s = 0; s < 4; s++) {
+        if (per_suit[s] == 0 || (hand[leader] & suit_mask(s)) == 0) continue;
+        // partner's run in s starts at the top of the suit, so the lead crosses.
+        u64 held = remaining & suit_mask(s);
+        if ((hand[partner] & bit(highest(held))) == 0) continue;
+        used = partner_used;
+        return q_partner;
+    }
+    return q;
 }
 
 // A side's run of top trumps: each trick with one of them in it is the
@@ -256,7 +278,7 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         u64 used_lead = 0;
         u64 used_ns = 0;
         u64 used_ew = 0;
-        int q = quick_tricks(leader, used_lead);
+        int q = cashable(leader, used_lead);
         int ns_least = trump_winners(0, used_ns);
         int ew_least = trump_winners(1, used_ew);
         if (ns && q > ns_least) {
