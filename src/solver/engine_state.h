@@ -18,7 +18,18 @@ inline u64 bit(int card) { return u64{1} << card; }
 constexpr u64 suit_mask(int suit) { return u64{0x7FFC} << (16 * suit); }
 inline int highest(u64 cards) { return 63 - __builtin_clzll(cards); }
 inline int lowest(u64 cards) { return __builtin_ctzll(cards); }
-inline int count(u64 cards) { return __builtin_popcountll(cards); }
+// Without the processor's popcount instruction the compiler calls a library
+// routine; the bit-parallel sum inline is several times faster than that.
+inline int count(u64 cards) {
+#if defined(__POPCNT__)
+    return __builtin_popcountll(cards);
+#else
+    cards -= (cards >> 1) & 0x5555555555555555ull;
+    cards = (cards & 0x3333333333333333ull) + ((cards >> 2) & 0x3333333333333333ull);
+    cards = (cards + (cards >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((cards * 0x0101010101010101ull) >> 56);
+#endif
+}
 // The cards strictly above card in its suit, and strictly below.
 inline u64 above(int card) { return suit_mask(card >> 4) & ~((bit(card) << 1) - 1); }
 inline u64 below(int card) { return suit_mask(card >> 4) & (bit(card) - 1); }
@@ -60,10 +71,13 @@ struct engine_state {
     // The exact number of those tricks, guess a first estimate.
     int count(int guess);
 
+    int settle(int depth, int target, u64& deciding, int& best);
     bool lead(int depth, int target, u64& deciding);
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
-    int quick_tricks(int leader, u64& used) const;
+    int quick_tricks(int leader, u64& used, int per_suit[4]) const;
+    int cashable(int leader, u64& used) const;
+    int trump_winners(int side, u64& used) const;
 
     bool can_beat(int player, int lead_suit, int winning) const;
     int order_leads(int leader, u64 reps, int first, int moves[13]) const;

@@ -92,6 +92,17 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
     bool follows = (hand[player] & suit_mask(ls)) != 0;
     // The later opponent (3rd hand's is the 4th hand; 2nd hand's is the 3rd).
     int later_opponent = seat < 3 ? (player + 1) & 3 : -1;
+    // Second hand: partner sits last and takes the trick over anything the
+    // third hand plays, so low is best.
+    bool partner_covers = false;
+    if (seat == 1 && follows) {
+        u64 theirs = hand[(player + 1) & 3] & suit_mask(ls);
+        u64 partners = hand[player ^ 2] & suit_mask(ls);
+        int top_theirs = theirs != 0 ? highest(theirs) : 0;
+        int over = top_theirs > w ? top_theirs : w;
+        bool third_ruffs = theirs == 0 && trumps != no_trumps && (hand[(player + 1) & 3] & suit_mask(trumps)) != 0;
+        partner_covers = !third_ruffs && partners != 0 && highest(partners) > over && (w >> 4) == ls;
+    }
     int cards[13];
     int scores[13];
     int n = 0;
@@ -111,6 +122,8 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
                     bool covers = wins_now || (theirs != 0 && c > highest(theirs));
                     score = covers && (theirs == 0 || c > highest(theirs)) ? 40 - rank : -rank;
                 }
+            } else if (partner_covers) {
+                score = -rank;
             } else if (wins_now) {
                 bool holds_up = seat == 3 || !can_beat(later_opponent, ls, c);
                 score = holds_up ? 60 - rank : seat == 1 ? -rank - 20 : 30 - rank;

@@ -166,7 +166,7 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
 
 // Tricks the leader can cash at once from the top of its own suits, none of
 // them open to a ruff; used gets the lowest card of each run counted.
-int engine_state::quick_tricks(int leader, u64& used) const {
+int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
     used = 0;
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
@@ -178,6 +178,7 @@ int engine_state::quick_tricks(int leader, u64& used) const {
     bool partner_has_trumps = (hand[partner] & trump_cards) != 0;
     int total = 0;
     for (int s = 0; s < 4; s++) {
+        per_suit[s] = 0;
         u64 held = remaining & suit_mask(s);
         u64 mine = hand[leader] & held;
         if (mine == 0) continue;
@@ -214,42 +215,114 @@ int engine_state::quick_tricks(int leader, u64& used) const {
             for (int k = 1; k < by_rank; k++) top &= ~bit(highest(top));
             used |= bit(highest(top));
         }
+        per_suit[s] = tricks;
         total += tricks;
     }
     int n = detail::count(hand[leader]);
     return total < n ? total : n;
 }
 
-bool engine_state::lead(int depth, int target, u64& deciding) {
-    trick_frame& t = tricks[depth];
-    int leader = t.leader;
-    u64 h = hand[leader];
-    int n = detail::count(h);
+// The leader's quick tricks, or partner's after a low lead to partner's top
+// card in a suit that partner can cash.
+int engine_state::cashable(int leader, u64& used) const {
+    int per_suit[4];
+    int q = quick_tricks(leader, used, per_suit);
+    int partner = leader ^ 2;
+    u64 partner_used = 0;
+    int q_partner = quick_tricks(partner, partner_used, per_suit);
+    if (q_partner <= q) return q;
+    for (int s = 0; s < 4; s++) {
+        if (per_suit[s] == 0 || (hand[leader] & suit_mask(s)) == 0) continue;
+        // partner's run in s starts at the top of the suit, so the lead crosses.
+        u64 held = remaining & suit_mask(s);
+        if ((hand[partner] & bit(highest(held))) == 0) continue;
+        used = partner_used;
+        return q_partner;
+    }
+    return q;
+}
+
+// A side's run of top trumps: each trick with one of them in it is the
+// side's, and each hand plays one card a trick.
+int engine_state::trump_winners(int side, u64& used) const {
+    used = 0;
+    if (trumps == no_trumps) return 0;
+    u64 held = remaining & suit_mask(trumps);
+    u64 ours = (hand[side] | hand[side ^ 2]) & held;
+    u64 run = 0;
+    while (held != 0 && (ours & bit(highest(held))) != 0) {
+        run |= bit(highest(held));
+        held &= ~bit(highest(held));
+    }
+    if (run == 0) return 0;
+    used = bit(lowest(run));
+    int a = detail::count(run & hand[side]);
+    int b = detail::count(run & hand[side ^ 2]);
+    return a > b ? a : b;
+}
+
+// What a trick start's question comes to without searching it: 1 yes, 0
+// no (deciding set), or -1 unknown, with the table's best lead in best.
+int engine_state::settle(int depth, int target, u64& deciding, int& best) {
+    int leader = tricks[depth].leader;
+    int n = detail::count(hand[leader]);
     deciding = 0;
-    if (target <= 0) return true;
-    if (target > n) return false;
-    if (n == 1) return last_trick(depth, target, deciding);
+    if (target <= 0) return 1;
+    if (target > n) return 0;
+    if (n == 1) return last_trick(depth, target, deciding) ? 1 : 0;
     bool ns = (leader & 1) == 0;
 
     if (options.quick_tricks) {
-        u64 used = 0;
-        int q = quick_tricks(leader, used);
-        if (ns ? q >= target : n - q < target) {
-            deciding = options.partition ? used : remaining;
-            return ns;
+        // Bounds of each side's tricks: the leader's cashable tricks, and
+        // each side's top trumps, which win a trick each per hand.
+        u64 used_lead = 0;
+        u64 used_ns = 0;
+        u64 used_ew = 0;
+        int q = cashable(leader, used_lead);
+        int ns_least = trump_winners(0, used_ns);
+        int ew_least = trump_winners(1, used_ew);
+        if (ns && q > ns_least) {
+            ns_least = q;
+            used_ns = used_lead;
+        }
+        if (!ns && q > ew_least) {
+            ew_least = q;
+            used_ew = used_lead;
+        }
+        if (ns_least >= target) {
+            deciding = options.partition ? used_ns : remaining;
+            return 1;
+        }
+        if (n - ew_least < target) {
+            deciding = options.partition ? used_ew : remaining;
+            return 0;
         }
     }
 
     u64 words[2];
     owner_words(words);
     unsigned key = static_cast<unsigned>(leader | trumps << 2);
-    int best = no_best;
     if (const table_entry* e = table.find(lengths, key, words, target, best)) {
         stats.table_hits++;
-        deciding = options.partition ? cards_of_mask(e->mask) : remaining;
-        return e->lower >= target;
+        u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
+        deciding = options.partition ? cards_of_mask(places) : remaining;
+        return e->lower() >= target ? 1 : 0;
     }
+    return -1;
+}
+
+bool engine_state::lead(int depth, int target, u64& deciding) {
+    trick_frame& t = tricks[depth];
+    int leader = t.leader;
+    u64 h = hand[leader];
+    int best = no_best;
+    int known = settle(depth, target, deciding, best);
+    if (known >= 0) return known == 1;
     stats.trick_starts++;
+    bool ns = (leader & 1) == 0;
+    u64 words[2];
+    owner_words(words);
+    unsigned key = static_cast<unsigned>(leader | trumps << 2);
 
     u64 reps = representatives(h, h, remaining);
     int first = -1;
@@ -320,6 +393,33 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         n_moves = order_follows(depth, seat, reps, moves);
     } else {
         for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
+    }
+
+    // The fourth hand first looks up every card's next trick start: one that
+    // settles the question its way saves the search.
+    if (seat == 3 && options.fourth_hand_lookup) {
+        for (int i = 0; i < n_moves; i++) {
+            int c = moves[i];
+            std::uint32_t old = play(player, c);
+            t.cards[3] = c;
+            if (beats(c, t.win_card, trumps)) {
+                t.win_card = c;
+                t.win_player = player;
+            }
+            int winner = t.win_player;
+            tricks[depth + 1].leader = winner;
+            u64 d = 0;
+            int best = no_best;
+            int known = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, best);
+            if (known == (ns ? 1 : 0) && won_by_rank(t)) d |= bit(t.win_card);
+            t.win_card = saved_card;
+            t.win_player = saved_player;
+            unplay(player, c, old);
+            if (known == (ns ? 1 : 0)) {
+                deciding = d;
+                return ns;
+            }
+        }
     }
 
     u64 all = 0;

@@ -53,6 +53,7 @@ struct search_options {
     bool partition = true;     // table entries keyed by the ranks that decided them
     bool quick_tricks = true;  // cashable tricks and sure losers as cut-offs
     bool ordering = true;      // likely best cards first
+    bool fourth_hand_lookup = true;  // the fourth hand looks up its cards' next trick starts first
 };
 
 constexpr std::size_t default_table_bytes = std::size_t{256} << 20;
