@@ -4,6 +4,7 @@
 // at or above the lowest of them must have the same owners for the answer to
 // hold), so that a table entry serves every position that agrees there.
 #include <cstring>
+#include <utility>
 
 #include "solver/engine_state.h"
 
@@ -165,9 +166,11 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
 }
 
 // Tricks the leader can cash at once from the top of its own suits, none of
-// them open to a ruff; used gets the lowest card of each run counted.
-int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
-    used = 0;
+// them open to a ruff; per suit the count and the lowest card of the run it
+// needs.
+void engine_state::quick_tricks(int leader, cash_count& out) const {
+    out.total = 0;
+    out.crossing = -1;
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -176,9 +179,9 @@ int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
     // winner and take the lead; it has this many other cards to discard.
     int discards = detail::count(hand[partner] & ~trump_cards);
     bool partner_has_trumps = (hand[partner] & trump_cards) != 0;
-    int total = 0;
     for (int s = 0; s < 4; s++) {
-        per_suit[s] = 0;
+        out.tricks[s] = 0;
+        out.used[s] = 0;
         u64 held = remaining & suit_mask(s);
         u64 mine = hand[leader] & held;
         if (mine == 0) continue;
@@ -213,33 +216,51 @@ int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
         if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
             u64 top = held;
             for (int k = 1; k < by_rank; k++) top &= ~bit(highest(top));
-            used |= bit(highest(top));
+            out.used[s] = bit(highest(top));
         }
-        per_suit[s] = tricks;
-        total += tricks;
+        out.tricks[s] = tricks;
+        out.total += tricks;
     }
     int n = detail::count(hand[leader]);
-    return total < n ? total : n;
+    if (out.total > n) out.total = n;
 }
 
 // The leader's quick tricks, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
-int engine_state::cashable(int leader, u64& used) const {
-    int per_suit[4];
-    int q = quick_tricks(leader, used, per_suit);
+void engine_state::cashable(int leader, cash_count& out) const {
+    quick_tricks(leader, out);
     int partner = leader ^ 2;
-    u64 partner_used = 0;
-    int q_partner = quick_tricks(partner, partner_used, per_suit);
-    if (q_partner <= q) return q;
+    cash_count other;
+    quick_tricks(partner, other);
+    if (other.total <= out.total) return;
     for (int s = 0; s < 4; s++) {
-        if (per_suit[s] == 0 || (hand[leader] & suit_mask(s)) == 0) continue;
+        if (other.tricks[s] == 0 || (hand[leader] & suit_mask(s)) == 0) continue;
         // partner's run in s starts at the top of the suit, so the lead crosses.
-        u64 held = remaining & suit_mask(s);
-        if ((hand[partner] & bit(highest(held))) == 0) continue;
-        used = partner_used;
-        return q_partner;
+        if ((hand[partner] & bit(highest(remaining & suit_mask(s)))) == 0) continue;
+        out = other;
+        out.crossing = s;
+        return;
     }
-    return q;
+}
+
+// The deciding cards of enough of the counted suits to make need tricks:
+// the suits that need no ranks first, then the richest.
+u64 cash_count::cards_for(int need) const {
+    int order[4] = {0, 1, 2, 3};
+    auto before = [&](int a, int b) {
+        if (a == crossing || b == crossing) return a == crossing;
+        if ((used[a] == 0) != (used[b] == 0)) return used[a] == 0;
+        return tricks[a] > tricks[b];
+    };
+    for (int i = 1; i < 4; i++)
+        for (int j = i; j > 0 && before(order[j], order[j - 1]); j--) std::swap(order[j], order[j - 1]);
+    u64 cards = 0;
+    int got = 0;
+    for (int k = 0; k < 4 && got < need; k++) {
+        cards |= used[order[k]];
+        got += tricks[order[k]];
+    }
+    return cards;
 }
 
 // A side's run of top trumps: each trick with one of them in it is the
@@ -275,19 +296,20 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
     if (options.quick_tricks) {
         // Bounds of each side's tricks: the leader's cashable tricks, and
         // each side's top trumps, which win a trick each per hand.
-        u64 used_lead = 0;
+        cash_count cash;
+        cashable(leader, cash);
         u64 used_ns = 0;
         u64 used_ew = 0;
-        int q = cashable(leader, used_lead);
+        int q = cash.total;
         int ns_least = trump_winners(0, used_ns);
         int ew_least = trump_winners(1, used_ew);
         if (ns && q > ns_least) {
             ns_least = q;
-            used_ns = used_lead;
+            used_ns = cash.cards_for(target);
         }
         if (!ns && q > ew_least) {
             ew_least = q;
-            used_ew = used_lead;
+            used_ew = cash.cards_for(n - target + 1);
         }
         if (ns_least >= target) {
             deciding = options.partition ? used_ns : remaining;
