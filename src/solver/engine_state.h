@@ -84,6 +84,7 @@ struct engine_state {
 
     int settle(int depth, int target, u64& deciding, int& best);
     bool lead(int depth, int target, u64& deciding);
+    bool search_lead(int depth, int target, u64& deciding, int best);
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
     void quick_tricks(int leader, cash_count& out) const;

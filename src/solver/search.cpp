@@ -195,12 +195,9 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
         }
         if (safe == 0) continue;
         // The leader's run from the top of the suit.
-        int run = 0;
-        u64 rest = held;
-        while (rest != 0 && (mine & bit(highest(rest))) != 0) {
-            rest &= ~bit(highest(rest));
-            run++;
-        }
+        u64 others = held & ~mine;
+        u64 run_cards = others == 0 ? mine : mine & above(highest(others));
+        int run = detail::count(run_cards);
         int tricks = run < safe ? run : safe;
         u64 partner_cards = hand[partner] & held;
         // With the opponents out of the suit and partner void, the leader's
@@ -214,9 +211,9 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
         if (tricks == 0) continue;
         int by_rank = tricks < run ? tricks : run;
         if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
-            u64 top = held;
-            for (int k = 1; k < by_rank; k++) top &= ~bit(highest(top));
-            out.used[s] = bit(highest(top));
+            u64 top = run_cards;
+            for (int k = by_rank; k < run; k++) top &= top - 1;
+            out.used[s] = bit(lowest(top));
         }
         out.tricks[s] = tricks;
         out.total += tricks;
@@ -230,6 +227,12 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 void engine_state::cashable(int leader, cash_count& out) const {
     quick_tricks(leader, out);
     int partner = leader ^ 2;
+    bool crossing = false;
+    for (int s = 0; s < 4; s++) {
+        u64 held = remaining & suit_mask(s);
+        crossing |= (hand[leader] & held) != 0 && (hand[partner] & bit(highest(held | 1))) != 0;
+    }
+    if (!crossing) return;
     cash_count other;
     quick_tricks(partner, other);
     if (other.total <= out.total) return;
@@ -270,11 +273,8 @@ int engine_state::trump_winners(int side, u64& used) const {
     if (trumps == no_trumps) return 0;
     u64 held = remaining & suit_mask(trumps);
     u64 ours = (hand[side] | hand[side ^ 2]) & held;
-    u64 run = 0;
-    while (held != 0 && (ours & bit(highest(held))) != 0) {
-        run |= bit(highest(held));
-        held &= ~bit(highest(held));
-    }
+    u64 theirs = held & ~ours;
+    u64 run = theirs == 0 ? ours : ours & above(highest(theirs));
     if (run == 0) return 0;
     used = bit(lowest(run));
     int a = detail::count(run & hand[side]);
@@ -334,12 +334,17 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
 }
 
 bool engine_state::lead(int depth, int target, u64& deciding) {
-    trick_frame& t = tricks[depth];
-    int leader = t.leader;
-    u64 h = hand[leader];
     int best = no_best;
     int known = settle(depth, target, deciding, best);
     if (known >= 0) return known == 1;
+    return search_lead(depth, target, deciding, best);
+}
+
+// A trick start that settle left open: every lead searched.
+bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
+    trick_frame& t = tricks[depth];
+    int leader = t.leader;
+    u64 h = hand[leader];
     stats.trick_starts++;
     bool ns = (leader & 1) == 0;
     u64 words[2];
@@ -419,7 +424,11 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 
     // The fourth hand first looks up every card's next trick start: one that
     // settles the question its way saves the search.
-    if (seat == 3 && options.fourth_hand_lookup) {
+    int known[13];
+    u64 known_deciding[13];
+    int known_best[13];
+    bool looked_up = seat == 3 && options.fourth_hand_lookup;
+    if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
             int c = moves[i];
             std::uint32_t old = play(player, c);
@@ -431,13 +440,14 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             int winner = t.win_player;
             tricks[depth + 1].leader = winner;
             u64 d = 0;
-            int best = no_best;
-            int known = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, best);
-            if (known == (ns ? 1 : 0) && won_by_rank(t)) d |= bit(t.win_card);
+            known_best[i] = no_best;
+            known[i] = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, known_best[i]);
+            if (known[i] >= 0 && won_by_rank(t)) d |= bit(t.win_card);
+            known_deciding[i] = d;
             t.win_card = saved_card;
             t.win_player = saved_player;
             unplay(player, c, old);
-            if (known == (ns ? 1 : 0)) {
+            if (known[i] == (ns ? 1 : 0)) {
                 deciding = d;
                 return ns;
             }
@@ -446,6 +456,10 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 
     u64 all = 0;
     for (int i = 0; i < n_moves; i++) {
+        if (looked_up && known[i] >= 0) {
+            all |= known_deciding[i];
+            continue;
+        }
         int c = moves[i];
         stats.nodes++;
         std::uint32_t old = play(player, c);
@@ -461,7 +475,8 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         } else {
             int winner = t.win_player;
             tricks[depth + 1].leader = winner;
-            r = lead(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d);
+            int next_target = target - ((winner & 1) == 0 ? 1 : 0);
+            r = looked_up ? search_lead(depth + 1, next_target, d, known_best[i]) : lead(depth + 1, next_target, d);
             if (won_by_rank(t)) d |= bit(t.win_card);
         }
         t.win_card = saved_card;
