@@ -455,6 +455,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     }
 
     u64 all = 0;
+    bool first_search = true;
     for (int i = 0; i < n_moves; i++) {
         if (looked_up && known[i] >= 0) {
             all |= known_deciding[i];
@@ -476,7 +477,10 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             int winner = t.win_player;
             tricks[depth + 1].leader = winner;
             int next_target = target - ((winner & 1) == 0 ? 1 : 0);
-            r = looked_up ? search_lead(depth + 1, next_target, d, known_best[i]) : lead(depth + 1, next_target, d);
+            // Searching the cards before may have taught the table this one.
+            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, known_best[i])
+                                          : lead(depth + 1, next_target, d);
+            first_search = false;
             if (won_by_rank(t)) d |= bit(t.win_card);
         }
         t.win_card = saved_card;
