@@ -17,9 +17,9 @@ struct reference_file {
     int first;  // from this one on
 };
 
-// The full deals take long under the sanitizers: there a fifth of them.
+// The full deals take long under the sanitizers: there every tenth.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int full_every = 20;
+constexpr int full_every = 10;
 #else
 constexpr int full_every = 4;
 #endif
