@@ -49,6 +49,17 @@ struct trick_frame {
     int cards[4];    // by seat from the leader
 };
 
+// Tricks a hand can cash: per suit the count and the card whose place it
+// needs (0 when the lengths alone make them).
+struct cash_count {
+    int total;
+    int tricks[4];
+    u64 used[4];
+    int crossing;  // the suit led to partner's top card first, or -1
+
+    u64 cards_for(int need) const;
+};
+
 struct engine_state {
     explicit engine_state(std::size_t table_bytes) : table(table_bytes) {}
 
@@ -73,10 +84,11 @@ struct engine_state {
 
     int settle(int depth, int target, u64& deciding, int& best);
     bool lead(int depth, int target, u64& deciding);
+    bool search_lead(int depth, int target, u64& deciding, int best);
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
-    int quick_tricks(int leader, u64& used, int per_suit[4]) const;
-    int cashable(int leader, u64& used) const;
+    void quick_tricks(int leader, cash_count& out) const;
+    void cashable(int leader, cash_count& out) const;
     int trump_winners(int side, u64& used) const;
 
     bool can_beat(int player, int lead_suit, int winning) const;

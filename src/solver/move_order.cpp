@@ -74,7 +74,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
             u64 theirs = (hand[lho] | hand[rho]) & trump_cards;
             if (theirs == 0) score -= 25;
         }
-        score = score * 16 - (c & 15) + detail::count(mine);
+        score = score * 16 + (c & 15) - detail::count(mine);
         if (c == first) score = 10000;
         cards[n] = c;
         scores[n] = score;

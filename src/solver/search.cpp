@@ -4,6 +4,7 @@
 // at or above the lowest of them must have the same owners for the answer to
 // hold), so that a table entry serves every position that agrees there.
 #include <cstring>
+#include <utility>
 
 #include "solver/engine_state.h"
 
@@ -165,9 +166,11 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
 }
 
 // Tricks the leader can cash at once from the top of its own suits, none of
-// them open to a ruff; used gets the lowest card of each run counted.
-int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
-    used = 0;
+// them open to a ruff; per suit the count and the lowest card of the run it
+// needs.
+void engine_state::quick_tricks(int leader, cash_count& out) const {
+    out.total = 0;
+    out.crossing = -1;
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -176,9 +179,9 @@ int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
     // winner and take the lead; it has this many other cards to discard.
     int discards = detail::count(hand[partner] & ~trump_cards);
     bool partner_has_trumps = (hand[partner] & trump_cards) != 0;
-    int total = 0;
     for (int s = 0; s < 4; s++) {
-        per_suit[s] = 0;
+        out.tricks[s] = 0;
+        out.used[s] = 0;
         u64 held = remaining & suit_mask(s);
         u64 mine = hand[leader] & held;
         if (mine == 0) continue;
@@ -192,12 +195,9 @@ int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
         }
         if (safe == 0) continue;
         // The leader's run from the top of the suit.
-        int run = 0;
-        u64 rest = held;
-        while (rest != 0 && (mine & bit(highest(rest))) != 0) {
-            rest &= ~bit(highest(rest));
-            run++;
-        }
+        u64 others = held & ~mine;
+        u64 run_cards = others == 0 ? mine : mine & above(highest(others));
+        int run = detail::count(run_cards);
         int tricks = run < safe ? run : safe;
         u64 partner_cards = hand[partner] & held;
         // With the opponents out of the suit and partner void, the leader's
@@ -211,35 +211,59 @@ int engine_state::quick_tricks(int leader, u64& used, int per_suit[4]) const {
         if (tricks == 0) continue;
         int by_rank = tricks < run ? tricks : run;
         if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
-            u64 top = held;
-            for (int k = 1; k < by_rank; k++) top &= ~bit(highest(top));
-            used |= bit(highest(top));
+            u64 top = run_cards;
+            for (int k = by_rank; k < run; k++) top &= top - 1;
+            out.used[s] = bit(lowest(top));
         }
-        per_suit[s] = tricks;
-        total += tricks;
+        out.tricks[s] = tricks;
+        out.total += tricks;
     }
     int n = detail::count(hand[leader]);
-    return total < n ? total : n;
+    if (out.total > n) out.total = n;
 }
 
 // The leader's quick tricks, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
-int engine_state::cashable(int leader, u64& used) const {
-    int per_suit[4];
-    int q = quick_tricks(leader, used, per_suit);
+void engine_state::cashable(int leader, cash_count& out) const {
+    quick_tricks(leader, out);
     int partner = leader ^ 2;
-    u64 partner_used = 0;
-    int q_partner = quick_tricks(partner, partner_used, per_suit);
-    if (q_partner <= q) return q;
+    bool crossing = false;
     for (int s = 0; s < 4; s++) {
-        if (per_suit[s] == 0 || (hand[leader] & suit_mask(s)) == 0) continue;
-        // partner's run in s starts at the top of the suit, so the lead crosses.
         u64 held = remaining & suit_mask(s);
-        if ((hand[partner] & bit(highest(held))) == 0) continue;
-        used = partner_used;
-        return q_partner;
+        crossing |= (hand[leader] & held) != 0 && (hand[partner] & bit(highest(held | 1))) != 0;
     }
-    return q;
+    if (!crossing) return;
+    cash_count other;
+    quick_tricks(partner, other);
+    if (other.total <= out.total) return;
+    for (int s = 0; s < 4; s++) {
+        if (other.tricks[s] == 0 || (hand[leader] & suit_mask(s)) == 0) continue;
+        // partner's run in s starts at the top of the suit, so the lead crosses.
+        if ((hand[partner] & bit(highest(remaining & suit_mask(s)))) == 0) continue;
+        out = other;
+        out.crossing = s;
+        return;
+    }
+}
+
+// The deciding cards of enough of the counted suits to make need tricks:
+// the suits that need no ranks first, then the richest.
+u64 cash_count::cards_for(int need) const {
+    int order[4] = {0, 1, 2, 3};
+    auto before = [&](int a, int b) {
+        if (a == crossing || b == crossing) return a == crossing;
+        if ((used[a] == 0) != (used[b] == 0)) return used[a] == 0;
+        return tricks[a] > tricks[b];
+    };
+    for (int i = 1; i < 4; i++)
+        for (int j = i; j > 0 && before(order[j], order[j - 1]); j--) std::swap(order[j], order[j - 1]);
+    u64 cards = 0;
+    int got = 0;
+    for (int k = 0; k < 4 && got < need; k++) {
+        cards |= used[order[k]];
+        got += tricks[order[k]];
+    }
+    return cards;
 }
 
 // A side's run of top trumps: each trick with one of them in it is the
@@ -249,11 +273,8 @@ int engine_state::trump_winners(int side, u64& used) const {
     if (trumps == no_trumps) return 0;
     u64 held = remaining & suit_mask(trumps);
     u64 ours = (hand[side] | hand[side ^ 2]) & held;
-    u64 run = 0;
-    while (held != 0 && (ours & bit(highest(held))) != 0) {
-        run |= bit(highest(held));
-        held &= ~bit(highest(held));
-    }
+    u64 theirs = held & ~ours;
+    u64 run = theirs == 0 ? ours : ours & above(highest(theirs));
     if (run == 0) return 0;
     used = bit(lowest(run));
     int a = detail::count(run & hand[side]);
@@ -275,19 +296,20 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
     if (options.quick_tricks) {
         // Bounds of each side's tricks: the leader's cashable tricks, and
         // each side's top trumps, which win a trick each per hand.
-        u64 used_lead = 0;
+        cash_count cash;
+        cashable(leader, cash);
         u64 used_ns = 0;
         u64 used_ew = 0;
-        int q = cashable(leader, used_lead);
+        int q = cash.total;
         int ns_least = trump_winners(0, used_ns);
         int ew_least = trump_winners(1, used_ew);
         if (ns && q > ns_least) {
             ns_least = q;
-            used_ns = used_lead;
+            used_ns = cash.cards_for(target);
         }
         if (!ns && q > ew_least) {
             ew_least = q;
-            used_ew = used_lead;
+            used_ew = cash.cards_for(n - target + 1);
         }
         if (ns_least >= target) {
             deciding = options.partition ? used_ns : remaining;
@@ -312,12 +334,17 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
 }
 
 bool engine_state::lead(int depth, int target, u64& deciding) {
-    trick_frame& t = tricks[depth];
-    int leader = t.leader;
-    u64 h = hand[leader];
     int best = no_best;
     int known = settle(depth, target, deciding, best);
     if (known >= 0) return known == 1;
+    return search_lead(depth, target, deciding, best);
+}
+
+// A trick start that settle left open: every lead searched.
+bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
+    trick_frame& t = tricks[depth];
+    int leader = t.leader;
+    u64 h = hand[leader];
     stats.trick_starts++;
     bool ns = (leader & 1) == 0;
     u64 words[2];
@@ -397,7 +424,11 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 
     // The fourth hand first looks up every card's next trick start: one that
     // settles the question its way saves the search.
-    if (seat == 3 && options.fourth_hand_lookup) {
+    int known[13];
+    u64 known_deciding[13];
+    int known_best[13];
+    bool looked_up = seat == 3 && options.fourth_hand_lookup;
+    if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
             int c = moves[i];
             std::uint32_t old = play(player, c);
@@ -409,13 +440,14 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             int winner = t.win_player;
             tricks[depth + 1].leader = winner;
             u64 d = 0;
-            int best = no_best;
-            int known = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, best);
-            if (known == (ns ? 1 : 0) && won_by_rank(t)) d |= bit(t.win_card);
+            known_best[i] = no_best;
+            known[i] = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, known_best[i]);
+            if (known[i] >= 0 && won_by_rank(t)) d |= bit(t.win_card);
+            known_deciding[i] = d;
             t.win_card = saved_card;
             t.win_player = saved_player;
             unplay(player, c, old);
-            if (known == (ns ? 1 : 0)) {
+            if (known[i] == (ns ? 1 : 0)) {
                 deciding = d;
                 return ns;
             }
@@ -423,7 +455,12 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     }
 
     u64 all = 0;
+    bool first_search = true;
     for (int i = 0; i < n_moves; i++) {
+        if (looked_up && known[i] >= 0) {
+            all |= known_deciding[i];
+            continue;
+        }
         int c = moves[i];
         stats.nodes++;
         std::uint32_t old = play(player, c);
@@ -439,7 +476,11 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         } else {
             int winner = t.win_player;
             tricks[depth + 1].leader = winner;
-            r = lead(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d);
+            int next_target = target - ((winner & 1) == 0 ? 1 : 0);
+            // Searching the cards before may have taught the table this one.
+            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, known_best[i])
+                                          : lead(depth + 1, next_target, d);
+            first_search = false;
             if (won_by_rank(t)) d |= bit(t.win_card);
         }
         t.win_card = saved_card;

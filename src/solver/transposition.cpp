@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace solver::detail {
 
 namespace {
@@ -33,7 +37,14 @@ transposition_table::transposition_table(std::size_t bytes) {
     capacity_ = rest / block_bytes;
     if (capacity_ > 0xFFFFFFF0u) capacity_ = 0xFFFFFFF0u;
     heads_ = static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << bucket_bits_, sizeof(std::uint32_t)));
-    blocks_ = static_cast<table_block*>(std::malloc(capacity_ * block_bytes));
+    // In pages of 2 MiB where the system has them: lookups land all over the
+    // blocks, and small pages would cost a page-table walk for most of them.
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    std::size_t block_area = (capacity_ * block_bytes + huge - 1) / huge * huge;
+    blocks_ = static_cast<table_block*>(std::aligned_alloc(huge, block_area));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (blocks_ != nullptr) madvise(blocks_, block_area, MADV_HUGEPAGE);
+#endif
     if (heads_ == nullptr || blocks_ == nullptr) {
         std::free(heads_);
         std::free(blocks_);
