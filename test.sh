@@ -17,7 +17,7 @@ mkdir -p "$build"
 log="$build/test-build.log"
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DDD_SANITIZE=$sanitize \
     -DDD_TESTS=ON -DDD_BENCH=ON && cmake --build "$build" -j "$jobs"; } >"$log" 2>&1; then
-    cat "$log"
+    grep -v -E '^\[ *[0-9]+%\] ' "$log"
     echo "The build failed (its output is above and in $log)."
     exit 1
 fi

@@ -14,6 +14,7 @@
 
 #include "deal/case_line.h"
 #include "search/analyse.h"
+#include "../tests/scoped_setting.h"
 #include "search/exact_line.h"
 
 namespace {
@@ -105,7 +106,7 @@ report_run full_search_in_child(const case_deal& deal, unsigned cap_s) {
     if (pid == 0) {
         close(fds[0]);
         alarm(cap_s);
-        force_full_search forced;
+        scoped_setting<bool> forced(full_search_forced, true);
         report_run run = run_report(deal);
         char text[600];
         int size = std::snprintf(text, sizeof text, "%.3f %s", run.ms, run.report.c_str());

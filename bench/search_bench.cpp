@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../tests/random_deals.h"
+#include "../tests/scoped_setting.h"
 #include "deal/case_line.h"
 #include "search/analyse.h"
 #include "search/exact_line.h"
@@ -65,13 +66,12 @@ std::vector<expected_deal> random_deals(int n_cards, int n_deals) {
 }
 
 deal_run run_deal(const case_deal& deal, bool table) {
-    force_full_search forced;
-    use_transposition_table = table;
+    scoped_setting<bool> full_search(full_search_forced, true);
+    scoped_setting<bool> table_on(use_transposition_table, table);
     search_calls = 0;
     auto start = clock_type::now();
     report result = analyse(deal, deal.goals_of());
     auto stop = clock_type::now();
-    use_transposition_table = true;
     return {true, std::chrono::duration<double, std::milli>(stop - start).count(), result.tricks_north, search_calls};
 }
 

@@ -1,21 +1,13 @@
 // The deal-file reader: any text is either a valid deal, given back whole,
 // or refused with no trace; loading from the file agrees with the text check,
 // and a loaded deal saves and loads back unchanged.
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 
 #include "dealfile/deal_file.h"
 #include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fuzz_deal_file_XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) fuzz::fail("no scratch directory");
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int check_deal_text(const std::uint8_t* data, std::size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
 
     const int untouched_count = -7;
@@ -63,5 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(n_cards_per_hand == 0, "a damaged file leaves a count");
         for (signed char slot : hands) fuzz::require(slot == 0, "a damaged file leaves a card");
     }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::enter_scratch_directory();
+    check_deal_text(data, size);
+    fuzz::leave_scratch_directory();
     return 0;
 }

@@ -7,12 +7,11 @@
 //
 // An input holding a NUL byte gives the deal file's text before it and the
 // keys after it; any other input is keys only, with a saved three-card deal.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "console/input_buffers.h"
 #include "dealfile/deal_file.h"
 #include "dialogue/dialogue.h"
 #include "fuzz_support.h"
@@ -149,13 +148,7 @@ void analyse() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fuzz_dialogue_XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) fuzz::fail("no scratch directory");
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int run_dialogue(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t* nul = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
     if (nul != nullptr) {
         lay_deal_file(reinterpret_cast<const char*>(data), static_cast<std::size_t>(nul - data));
@@ -181,5 +174,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const fuzz::keys_ran_out&) {
     }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::enter_scratch_directory();
+    run_dialogue(data, size);
+    fuzz::leave_scratch_directory();
     return 0;
 }

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "console/console.h"
 #include "deal/deal.h"
@@ -14,7 +17,10 @@
 namespace fuzz {
 
 // Ends the target with a message; libFuzzer reports the input as a crash.
+void leave_scratch_directory();
+
 [[noreturn]] inline void fail(const char* what) {
+    leave_scratch_directory();
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
@@ -56,6 +62,30 @@ inline bool is_valid_deal(int count, const signed char* slots) {
         }
     }
     return true;
+}
+
+// The targets that read and write the deal file run each input in a scratch
+// directory of their own under /tmp, removed when the run ends normally, and
+// come back to the directory they started in after it, so that relative
+// corpus and artifact paths keep working. An input that ends in a sanitizer
+// report leaves its artifact there unless -artifact_prefix is absolute.
+inline int starting_directory = -1;
+
+inline void leave_scratch_directory() {
+    if (starting_directory >= 0 && fchdir(starting_directory) != 0) std::abort();
+}
+
+inline void enter_scratch_directory() {
+    static char path[] = "/tmp/ddfuzz_XXXXXX";
+    if (starting_directory < 0) {
+        starting_directory = open(".", O_RDONLY | O_DIRECTORY);
+        if (starting_directory < 0 || mkdtemp(path) == nullptr) fail("no scratch directory");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        });
+    }
+    if (chdir(path) != 0) fail("no scratch directory");
 }
 
 }  // namespace fuzz

@@ -343,16 +343,18 @@ const save_case save_cases[] = {
      [] { ASSERT_EQ(chmod(".", 0555), 0); },
      deal_file_status::write_failed,
      [] { EXPECT_FALSE(fs::exists(deal_file_name)); }},
-    {"a_file_with_another_name_is_written_in_place",
+    {"a_file_with_another_name_is_written_in_place_and_the_leftovers_go",
      [] {
          user_file(deal_file_name, full_deal_text(), 0644);
          fs::create_hard_link(deal_file_name, "other_name");
+         user_file("D_D_HAND.DAT.part-Old001", "1 ", 0600);
      },
      deal_file_status::ok,
      [] {
          EXPECT_EQ(read_text(), one_card_example());
          EXPECT_EQ(read_text("other_name"), one_card_example());
          EXPECT_EQ(inode_of("other_name"), inode_of(deal_file_name));
+         EXPECT_FALSE(fs::exists("D_D_HAND.DAT.part-Old001")) << "a save in place leaves the leftovers";
      }},
     {"a_fifo_is_refused_without_blocking",
      [] {
@@ -484,5 +486,37 @@ const load_case load_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(DealFile, LoadAsUser, ::testing::ValuesIn(load_cases),
                          [](const ::testing::TestParamInfo<load_case>& param_info) { return param_info.param.name; });
+
+// Saves killed at any moment leave either deal whole, never a damaged one,
+// and the next save that completes clears whatever temporaries they left.
+TEST_F(DealFile, SavesKilledAtAnyMomentLeaveAWholeDealAndTheNextSaveClearsUp) {
+    set_one_card_deal();
+    ASSERT_EQ(write_file(), deal_file_status::ok);
+    const std::string one_card = one_card_example();
+    const std::string full = full_deal_text();
+    for (int round = 0; round < 40; round++) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int k = 0;; k++) {
+                if (k % 2 == 0) {
+                    set_full_deal();
+                } else {
+                    set_one_card_deal();
+                }
+                write_file();
+            }
+        }
+        usleep(static_cast<useconds_t>(200 + round * 97 % 1500));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::string text = read_text();
+        EXPECT_TRUE(text == one_card || text == full) << "round " << round << ": \"" << text << "\"";
+    }
+    set_one_card_deal();
+    EXPECT_EQ(write_file(), deal_file_status::ok);
+    EXPECT_EQ(read_text(), one_card);
+    EXPECT_EQ(entries_in("."), 1);
+}
 
 }  // namespace

@@ -122,7 +122,7 @@ struct count_line_case {
     const char* name;
     const char* line;
 };
-void PrintTo(const count_line_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const count_line_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 class RefusedCount : public DealSetup, public ::testing::WithParamInterface<count_line_case> {};
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 "00000000000000000000000000000000000000000000000000"
                                                                 "00000000000000000000000000000000000000000000000000"
                                                                 "0000000000000000000000000000000000000000000000007"}),
-    [](const ::testing::TestParamInfo<count_line_case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<count_line_case>& param_info) { return param_info.param.name; });
 
 TEST_F(DealSetup, AcceptedCountsGoOnToNorthsSpades) {
     struct accepted {
@@ -226,7 +226,7 @@ struct lead_case {
     int leader;
     const char* shown;
 };
-void PrintTo(const lead_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const lead_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 class LeadQuestion : public DealSetup, public ::testing::WithParamInterface<lead_case> {};
 
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(DealSetup, LeadQuestion,
                                            lead_case{"other_key", "x", 3, "West"},
                                            lead_case{"enter", "\r", 3, "West"},
                                            lead_case{"cursor_key", "\x1b[B", 3, "West"}),
-                         [](const ::testing::TestParamInfo<lead_case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<lead_case>& param_info) { return param_info.param.name; });
 
 struct trump_case {
     const char* name;
@@ -252,7 +252,7 @@ struct trump_case {
     int trumps;
     const char* shown;
 };
-void PrintTo(const trump_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const trump_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 class TrumpQuestion : public DealSetup, public ::testing::WithParamInterface<trump_case> {};
 
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       trump_case{"n", "n", -1, "No Trumps"}, trump_case{"blank", " ", -1, "No Trumps"},
                       trump_case{"enter", "\r", -1, "No Trumps"},
                       trump_case{"other_keys_ignored", "xy7\x1b[A\x1b[15~h", 16, "Hearts"}),
-    [](const ::testing::TestParamInfo<trump_case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<trump_case>& param_info) { return param_info.param.name; });
 
 TEST_F(DealSetup, ARefusedDealFileLeavesNoCardsForTheKeyboardEntry) {
     // A count of 0 with the ace of spades in North's first slot.

@@ -3,13 +3,13 @@
 // and the same screen; every other case goes to the full search.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "program/processing.h"
 #include "random_deals.h"
+#include "scoped_setting.h"
 #include "search/exact_line.h"
 #include "search/search.h"
 #include "search_support.h"
@@ -27,10 +27,11 @@ outcome analyse(const case_deal& deal, bool full_search) {
     console_use_script("");
     set_up_case(deal);
     position_snapshot before = take_snapshot();
-    std::optional<force_full_search> forced;
-    if (full_search) forced.emplace();
-    report result = processing();
-    forced.reset();
+    report result;
+    {
+        scoped_setting<bool> forced(full_search_forced, full_search);
+        result = processing();
+    }
     EXPECT_TRUE(position_unchanged(before));
     char text[512];
     format_report(result, text, sizeof text);
@@ -94,9 +95,9 @@ std::vector<slice> reference_slices() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ExactReportReferenceCases, testing::ValuesIn(reference_slices()),
-                         [](const testing::TestParamInfo<slice>& info) {
-                             std::string file = info.param.file;
-                             return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.part);
+                         [](const testing::TestParamInfo<slice>& param_info) {
+                             std::string file = param_info.param.file;
+                             return file.substr(0, file.find('.')) + "_" + std::to_string(param_info.param.part);
                          });
 
 // Random deals of n cards per hand from a seed of their own: every other one
@@ -127,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(CardsPerHand, ExactReportRandomDeals,
                          testing::Values(deal_set{1, 100}, deal_set{2, 400}, deal_set{3, 400}, deal_set{4, 400},
                                          deal_set{5, 400}, deal_set{6, 400}, deal_set{7, 400}, deal_set{8, 300},
                                          deal_set{9, 150}),
-                         [](const testing::TestParamInfo<deal_set>& info) {
+                         [](const testing::TestParamInfo<deal_set>& param_info) {
                              std::string name = "n";
-                             name += std::to_string(info.param.n);
+                             name += std::to_string(param_info.param.n);
                              return name;
                          });
 

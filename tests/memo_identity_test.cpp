@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "program/processing.h"
 #include "random_deals.h"
+#include "scoped_setting.h"
 #include "search/exact_line.h"
 #include "search/search.h"
 #include "search/transposition_table.h"
@@ -25,14 +26,13 @@ struct outcome {
 
 // Through the interactive driver, so that the progress display is compared too.
 outcome run_case(const case_deal& deal, bool with_table) {
-    force_full_search forced;
-    use_transposition_table = with_table;
+    scoped_setting<bool> full_search(full_search_forced, true);
+    scoped_setting<bool> table(use_transposition_table, with_table);
     console_use_script("");
     set_up_case(deal);
     position_snapshot before = take_snapshot();
     search_calls = 0;
     report result = processing();
-    use_transposition_table = true;
     EXPECT_TRUE(position_unchanged(before));
     char text[512];
     format_report(result, text, sizeof text);
@@ -87,9 +87,9 @@ std::vector<slice> reference_slices() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReferenceCases, testing::ValuesIn(reference_slices()),
-                         [](const testing::TestParamInfo<slice>& info) {
-                             std::string file = info.param.file;
-                             return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.part);
+                         [](const testing::TestParamInfo<slice>& param_info) {
+                             std::string file = param_info.param.file;
+                             return file.substr(0, file.find('.')) + "_" + std::to_string(param_info.param.part);
                          });
 
 // Random deals of n cards per hand, from a seed of their own: every other one
@@ -122,9 +122,9 @@ TEST_P(RandomDeals, SameReportWithAndWithoutTheTable) {
 INSTANTIATE_TEST_SUITE_P(CardsPerHand, RandomDeals,
                          testing::Values(deal_set{2, 600}, deal_set{3, 600}, deal_set{4, 500}, deal_set{5, 500},
                                          deal_set{6, 400}, deal_set{7, 300}, deal_set{8, 100}),
-                         [](const testing::TestParamInfo<deal_set>& info) {
+                         [](const testing::TestParamInfo<deal_set>& param_info) {
                              std::string name = "n";
-                             name += std::to_string(info.param.n);
+                             name += std::to_string(param_info.param.n);
                              return name;
                          });
 
@@ -136,10 +136,13 @@ TEST(TableGrowth, SameReportFromATableThatGrows) {
     for (int i = 0; i < 40; i++) {
         case_deal deal = deals.deal(7 + i % 2, i % 2 == 1);
         SCOPED_TRACE(case_text(deal));
-        first_table_part_bits = 3;
-        outcome on = run_case(deal, true);
-        int bits_after = table_part_bits();
-        first_table_part_bits = 22;
+        outcome on;
+        int bits_after;
+        {
+            scoped_setting<int> small_part(first_table_part_bits, 3);
+            on = run_case(deal, true);
+            bits_after = table_part_bits();
+        }
         outcome off = run_case(deal, false);
         EXPECT_EQ(on.report, off.report);
         EXPECT_EQ(on.line, off.line);
@@ -155,7 +158,7 @@ TEST(TableGrowth, SameReportFromATableThatGrows) {
 TEST(TableForms, SameReportWithLongEntries) {
     deal_stream deals{77};
     for (int limit : {0, 3}) {
-        short_entry_tricks_in_use = limit;
+        scoped_setting<int> short_limit(short_entry_tricks_in_use, limit);
         for (int i = 0; i < 150; i++) {
             case_deal deal = deals.deal(4 + i % 5, i % 2 == 1);
             SCOPED_TRACE(case_text(deal));
@@ -163,7 +166,6 @@ TEST(TableForms, SameReportWithLongEntries) {
             if (HasFailure()) break;
         }
     }
-    short_entry_tricks_in_use = 7;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 
 namespace {
@@ -27,8 +26,20 @@ run_result run(const std::string& command) {
     return result;
 }
 
+// Three numbers with dots between them: 1.0.0.
+bool is_version(const std::string& text) {
+    int numbers = 0;
+    for (size_t at = 0; at <= text.size(); numbers++) {
+        size_t end = text.find('.', at);
+        if (end == std::string::npos) end = text.size();
+        if (end == at || text.find_first_not_of("0123456789", at) < end) return false;
+        at = end + 1;
+    }
+    return numbers == 3;
+}
+
 TEST(ProgramArguments, BothProgramsPrintTheirVersion) {
-    EXPECT_TRUE(std::regex_match(DD_VERSION, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+"))) << DD_VERSION;
+    EXPECT_TRUE(is_version(DD_VERSION)) << DD_VERSION;
     const std::pair<std::string, std::string> programs[] = {{DDANALYSE_BIN, "ddanalyse"}, {DDSOLVE_BIN, "ddsolve"}};
     for (const auto& [program, name] : programs) {
         SCOPED_TRACE(name);

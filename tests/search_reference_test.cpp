@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search/analyse.h"
+#include "scoped_setting.h"
 #include "search/exact_line.h"
 #include "search/search.h"
 #include "search_support.h"
@@ -57,10 +58,11 @@ class ReferenceDeals : public testing::TestWithParam<slice> {};
 // bare b-family entry may differ only where it breaks the promise, or where
 // both goals cannot be met together.
 TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
-    force_full_search forced;
+    scoped_setting<bool> full_search(full_search_forced, true);
     const slice& sl = GetParam();
     int index = 0;
     int checked = 0;
+    scoped_setting<bool> exact_entry(exact_b_family_entry, true);
     for (const reference_case& rc : read_reference(sl.file)) {
         case_deal deal = parse_case(rc.text);
         if (deal.n_cards != sl.n || index++ % sl.n_parts != sl.part) continue;
@@ -68,7 +70,6 @@ TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
         int north = field_value(rc.expected, "north");
         int n = deal.n_cards;
 
-        exact_b_family_entry = true;
         set_up_case(deal);
         position_snapshot before = take_snapshot();
         report result = analyse(deal, deal.goals_of());
@@ -89,9 +90,11 @@ TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
             EXPECT_EQ(line_north, count);
         }
 
-        exact_b_family_entry = false;
-        int bare = analyse(deal, deal.goals_of()).tricks_north;
-        exact_b_family_entry = true;
+        int bare;
+        {
+            scoped_setting<bool> bare_entry(exact_b_family_entry, false);
+            bare = analyse(deal, deal.goals_of()).tricks_north;
+        }
         if (bare != count && deal.goal_ns + deal.goal_ew <= n + 1) {
             EXPECT_FALSE(keeps_goal_promise(bare, north, n, deal.goal_ns, deal.goal_ew)) << "bare " << bare;
         }
@@ -129,8 +132,8 @@ TEST_P(ExpectedReports, FirstTricksCountAndLineAreThoseExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ExpectedReports, testing::Values("lines_zero.txt", "lines_goals.txt"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string file = info.param;
+                         [](const testing::TestParamInfo<const char*>& param_info) {
+                             std::string file = param_info.param;
                              return file.substr(0, file.find('.'));
                          });
 

@@ -20,10 +20,10 @@ inline int card_code(const std::string& name) {
     static const char suits[] = "SHDC";
     static const char ranks[] = "AKQJT98765432";
     if (name.size() != 2) return 0;
-    const char* s = std::strchr(suits, name[0]);
-    const char* r = std::strchr(ranks, name[1]);
-    if (s == nullptr || r == nullptr || name[0] == '\0' || name[1] == '\0') return 0;
-    return 16 * static_cast<int>(s - suits) + static_cast<int>(r - ranks) + 1;
+    const char* suit = std::strchr(suits, name[0]);
+    const char* rank = std::strchr(ranks, name[1]);
+    if (suit == nullptr || rank == nullptr || name[0] == '\0' || name[1] == '\0') return 0;
+    return 16 * static_cast<int>(suit - suits) + static_cast<int>(rank - ranks) + 1;
 }
 
 // "SA,S5" for these codes.
@@ -152,12 +152,12 @@ struct position_snapshot {
 };
 
 inline position_snapshot take_snapshot() {
-    position_snapshot s;
-    std::memcpy(s.hands_, hands, sizeof hands);
-    std::memcpy(s.dist_, dist, sizeof dist);
-    std::memcpy(s.cards_present_, cards_present, sizeof cards_present);
-    s.n_cards_left_per_hand_ = n_cards_left_per_hand;
-    return s;
+    position_snapshot snapshot;
+    std::memcpy(snapshot.hands_, hands, sizeof hands);
+    std::memcpy(snapshot.dist_, dist, sizeof dist);
+    std::memcpy(snapshot.cards_present_, cards_present, sizeof cards_present);
+    snapshot.n_cards_left_per_hand_ = n_cards_left_per_hand;
+    return snapshot;
 }
 
 inline bool position_unchanged(const position_snapshot& before) {

@@ -194,7 +194,6 @@ replace_result replace_file(const char* path, const struct stat* old, const char
     }
     close(fd);
     sync_directory(path);
-    remove_leftovers(path);
     return replace_result::done;
 }
 
@@ -275,7 +274,9 @@ deal_file_status write_file() {
                  (replaced == replace_result::in_place && fd >= 0 && write_in_place(fd, text, length));
     sigaction(SIGXFSZ, &saved_action, nullptr);
     if (fd >= 0 && close(fd) != 0 && replaced != replace_result::done) saved = false;
-    return saved ? deal_file_status::ok : deal_file_status::write_failed;
+    if (!saved) return deal_file_status::write_failed;
+    remove_leftovers(path);
+    return deal_file_status::ok;
 }
 
 deal_file_status read_file() {

@@ -21,8 +21,10 @@ enum class deal_file_status {
 
 // Saves n_cards_per_hand and hands. Follows a symbolic link to its target.
 // A file that may be replaced is written beside it and renamed over it, with
-// its permission bits kept; when the directory takes no new file, the file is
-// written in place. On failure the previous file is left as it was.
+// its permission bits kept; when the directory takes no new file (or the
+// file has another owner or another name), the file is written in place. On
+// failure the previous file is left as it was; on success the temporaries
+// that killed saves left beside it go.
 deal_file_status write_file();
 
 // Loads n_cards_per_hand and hands. A damaged file is refused as a whole:

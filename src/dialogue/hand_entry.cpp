@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/input_buffers.h"
 #include "deal/deal.h"
 #include "dialogue/dialogue.h"
 

@@ -43,10 +43,10 @@ static bool solve_stream(std::istream& in) {
         auto start = std::chrono::steady_clock::now();
         report analysed = analyse(deal, deal.goals_of());
         auto stop = std::chrono::steady_clock::now();
-        char text[512];
-        format_report(analysed, text, sizeof text);
+        char out[512];
+        format_report(analysed, out, sizeof out);
         long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
-        std::printf("%s ms=%lld\n", text, ms);
+        std::printf("%s ms=%lld\n", out, ms);
         std::fflush(stdout);
     }
     return all_good;

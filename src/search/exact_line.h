@@ -3,21 +3,9 @@
 // exact values that gives the line the full search retains, card for card.
 #pragma once
 
-// On: every analysis runs the full search, whatever the goals (the identity
-// tests and the benchmarks compare the two ways).
+// On: every analysis runs the full search, whatever the goals (ddsolve
+// --full-search; the identity tests and the benchmarks compare the two ways).
 extern bool full_search_forced;
-
-// Forces the full search for as long as it lives.
-class force_full_search {
-public:
-    force_full_search() : was_forced_(full_search_forced) { full_search_forced = true; }
-    ~force_full_search() { full_search_forced = was_forced_; }
-    force_full_search(const force_full_search&) = delete;
-    force_full_search& operator=(const force_full_search&) = delete;
-
-private:
-    bool was_forced_;
-};
 
 // Engine queries made by the exact way since the counter was last cleared;
 // read by the benchmarks.

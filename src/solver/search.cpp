@@ -198,25 +198,25 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
         u64 others = held & ~mine;
         u64 run_cards = others == 0 ? mine : mine & above(highest(others));
         int run = detail::count(run_cards);
-        int tricks = run < safe ? run : safe;
+        int suit_tricks = run < safe ? run : safe;
         u64 partner_cards = hand[partner] & held;
         // With the opponents out of the suit and partner void, the leader's
         // small cards win too, by the lengths alone.
         bool longer = safe == 13 && partner_cards == 0 && run >= len_lho && run >= len_rho;
-        if (longer) tricks = detail::count(mine);
+        if (longer) suit_tricks = detail::count(mine);
         if (trump_cards != 0 && s != trumps && partner_cards == 0 && partner_has_trumps) {
-            if (tricks > discards) tricks = discards;
-            discards -= tricks;
+            if (suit_tricks > discards) suit_tricks = discards;
+            discards -= suit_tricks;
         }
-        if (tricks == 0) continue;
-        int by_rank = tricks < run ? tricks : run;
+        if (suit_tricks == 0) continue;
+        int by_rank = suit_tricks < run ? suit_tricks : run;
         if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
             u64 top = run_cards;
             for (int k = by_rank; k < run; k++) top &= top - 1;
             out.used[s] = bit(lowest(top));
         }
-        out.tricks[s] = tricks;
-        out.total += tricks;
+        out.tricks[s] = suit_tricks;
+        out.total += suit_tricks;
     }
     int n = detail::count(hand[leader]);
     if (out.total > n) out.total = n;
