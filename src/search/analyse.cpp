@@ -94,10 +94,11 @@ static int search_count_and_line() {
     return (leader & 1) == 0 ? ret_tricks_won : n - ret_tricks_won;
 }
 
-// The line the full search retains is played card by card, so from 7 cards
-// per hand on the progress display shows at least once; the report covers
-// every row of it but the heading, so showing the line once leaves the screen
-// the full search leaves.
+// Where the exact count meets both goals the full search retains a whole
+// line, each card of it played at its place, so from 7 cards per hand on it
+// shows the progress display at least once; the report covers every row of
+// the display but the heading, so showing it once with the line leaves the
+// screen the full search leaves.
 static void find_count_and_line(report& result) {
     result.tricks_north = exact_report();
     result.exact = result.tricks_north >= 0;
