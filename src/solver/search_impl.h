@@ -3,12 +3,14 @@
 // search also returns the cards whose places decided it (per suit, all cards
 // at or above the lowest of them must have the same owners for the answer to
 // hold), so that a table entry serves every position that agrees there.
+#pragma once
+
 #include <cstring>
 #include <utility>
 
 #include "solver/engine_state.h"
 
-namespace solver {
+namespace solver::SOLVER_ISA {
 
 using namespace detail;
 
@@ -61,6 +63,47 @@ bool won_by_rank(const trick_frame& t) {
 }
 
 }  // namespace
+
+void engine_state::load(const position& p) {
+    remaining = 0;
+    lengths = 0;
+    for (int pl = 0; pl < 4; pl++) {
+        hand[pl] = 0;
+        for (int s = 0; s < 4; s++) {
+            u64 cards = u64{p.holding[pl][s] & 0x7FFCu} << (16 * s);
+            hand[pl] |= cards;
+            lengths |= u64(detail::count(cards)) << (4 * (4 * pl + s));
+        }
+        remaining |= hand[pl];
+    }
+    for (int s = 0; s < 4; s++) {
+        owners[s] = 0;
+        int place = 0;
+        for (int r = 14; r >= 2; r--) {
+            int c = make_card(s, r);
+            if ((remaining & bit(c)) == 0) continue;
+            int owner = 0;
+            while ((hand[owner] & bit(c)) == 0) owner++;
+            owners[s] |= static_cast<std::uint32_t>(owner) << (30 - 2 * place++);
+        }
+    }
+    trumps = p.trumps;
+    root_played = p.n_played;
+    trick_frame& t = tricks[0];
+    t.leader = p.trick_leader & 3;
+    for (int k = 0; k < p.n_played; k++) {
+        int c = p.played[k];
+        t.cards[k] = c;
+        if (k == 0) {
+            t.lead_suit = c >> 4;
+            t.win_card = c;
+            t.win_player = t.leader;
+        } else if (beats(c, t.win_card, trumps)) {
+            t.win_card = c;
+            t.win_player = (t.leader + k) & 3;
+        }
+    }
+}
 
 std::uint32_t engine_state::play(int player, int card) {
     int s = card >> 4;
@@ -496,4 +539,4 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     return !ns;
 }
 
-}  // namespace solver
+}  // namespace solver::SOLVER_ISA

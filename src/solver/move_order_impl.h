@@ -1,9 +1,11 @@
 // The order in which a hand's cards are tried: the likely best first, so
 // that the first card usually settles the question and the rest are cut off.
 // Only the order changes; every card is still tried when needed.
+#pragma once
+
 #include "solver/engine_state.h"
 
-namespace solver {
+namespace solver::SOLVER_ISA {
 
 using namespace detail;
 
@@ -144,4 +146,4 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
     return sorted(cards, scores, n, moves);
 }
 
-}  // namespace solver
+}  // namespace solver::SOLVER_ISA
