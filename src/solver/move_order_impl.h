@@ -61,7 +61,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         bool opponents_ruff = void_with_trumps(lho, s) || void_with_trumps(rho, s);
         int score;
         if ((hand[leader] & bit(top)) != 0) {
-            score = c == highest(mine) ? 60 : 5;
+            score = c == highest(mine) ? 33 : 5;
         } else if ((hand[partner] & bit(top)) != 0) {
             score = c == lowest(mine) ? 45 : 5;
         } else {
@@ -69,6 +69,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
             // that forces their winner out.
             int second = highest(held & ~bit(top));
             score = c == highest(mine) && c == second ? 30 : c == lowest(mine) ? 20 : 0;
+            if (c == lowest(mine) && (hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) score += 15;
         }
         if (opponents_ruff) score -= 40;
         if (void_with_trumps(partner, s) && !void_with_trumps(lho, s)) score += 30;
