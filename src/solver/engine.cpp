@@ -24,6 +24,26 @@ std::unique_ptr<searcher> make_searcher(std::size_t table_bytes, bool any_proces
     return fast != nullptr ? std::move(fast) : make_portable_searcher(table_bytes);
 }
 
+// A first guess of North-South's tricks from here: their share of the high
+// card points (A 4, K 3, Q 2, J 1) still held, half a trick for each trump
+// more than East-West hold. Off by less than a trick on most full deals, so
+// the count usually needs two or three probes.
+int estimate(const position& p, int tricks_left) {
+    static const int points[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+    int side_points[2] = {0, 0};
+    int side_trumps[2] = {0, 0};
+    for (int pl = 0; pl < 4; pl++)
+        for (int s = 0; s < 4; s++)
+            for (int r = 11; r <= 14; r++) side_points[pl & 1] += (p.holding[pl][s] >> r & 1) * points[r];
+    if (p.trumps != no_trumps)
+        for (int pl = 0; pl < 4; pl++) side_trumps[pl & 1] += __builtin_popcount(p.holding[pl][p.trumps] & 0x7FFCu);
+    int total = side_points[0] + side_points[1];
+    double guess = total > 0 ? tricks_left * static_cast<double>(side_points[0]) / total : tricks_left / 2.0;
+    guess += 0.5 * (side_trumps[0] - side_trumps[1]);
+    int g = static_cast<int>(guess + 0.5);
+    return g < 0 ? 0 : g > tricks_left ? tricks_left : g;
+}
+
 }  // namespace
 
 engine::engine(std::size_t table_bytes, bool any_processor) : state_(make_searcher(table_bytes, any_processor)) {}
@@ -31,7 +51,7 @@ engine::~engine() = default;
 
 int engine::ns_tricks(const position& p) {
     state_->load(p);
-    return p.ns_tricks_won + state_->count(state_->tricks_left() / 2);
+    return p.ns_tricks_won + state_->count(estimate(p, state_->tricks_left()));
 }
 
 bool engine::ns_at_least(const position& p, int t) {
@@ -106,7 +126,7 @@ deal_table engine::table(const position& p) {
     for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & 0x7FFCu);
     for (int strain = 0; strain < 5; strain++) {
         q.trumps = strain;
-        int guess = n / 2;
+        int guess = estimate(q, n);
         for (int declarer = 0; declarer < 4; declarer++) {
             q.trick_leader = (declarer + 1) & 3;
             state_->load(q);
