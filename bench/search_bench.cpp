@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "../tests/random_deals.h"
-#include "program/case_line.h"
-#include "program/processing.h"
+#include "../tests/scoped_setting.h"
+#include "deal/case_line.h"
+#include "search/analyse.h"
 #include "search/search.h"
 #include "search/transposition_table.h"
 
@@ -62,15 +63,13 @@ std::vector<expected_deal> random_deals(int n_cards, int n_deals) {
     return deals;
 }
 
-deal_run analyse(const case_deal& deal, bool table) {
-    use_transposition_table = table;
-    set_up_case(deal);
+deal_run run_deal(const case_deal& deal, bool table) {
+    scoped_setting<bool> table_on(use_transposition_table, table);
     search_calls = 0;
     auto start = clock_type::now();
-    processing();
+    report result = analyse(deal, deal.goals_of());
     auto stop = clock_type::now();
-    use_transposition_table = true;
-    return {true, std::chrono::duration<double, std::milli>(stop - start).count(), reported_tricks_north, search_calls};
+    return {true, std::chrono::duration<double, std::milli>(stop - start).count(), result.tricks_north, search_calls};
 }
 
 // Each deal in a child that reports its run through a pipe, at most
@@ -93,7 +92,7 @@ std::vector<deal_run> run_in_children(const std::vector<expected_deal>& deals, b
             pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
-                deal_run run = analyse(deals[next].deal, table);
+                deal_run run = run_deal(deals[next].deal, table);
                 ssize_t written = write(fds[1], &run, sizeof run);
                 _exit(written == static_cast<ssize_t>(sizeof run) ? 0 : 1);
             }
@@ -160,7 +159,7 @@ void BM_reference_deals(benchmark::State& state) {
     std::vector<deal_run> runs;
     for (auto _ : state) {
         runs.clear();
-        for (const expected_deal& d : deals) runs.push_back(analyse(d.deal, table));
+        for (const expected_deal& d : deals) runs.push_back(run_deal(d.deal, table));
     }
     report(state, deals, runs);
     double calls = 0;

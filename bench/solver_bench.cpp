@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../tests/solver_support.h"
-#include "program/case_line.h"
+#include "deal/case_line.h"
 #include "solver/solver.h"
 
 namespace {

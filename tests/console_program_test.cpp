@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,29 +76,54 @@ struct Pane {
     }
 };
 
+// Starts the program in a pane of its own, after the shell command given,
+// answers with the keys of each step, and checks that it ended with status 0
+// after the message, leaving the terminal in its ordinary modes. Gives the
+// directory it ran in, still there for the caller to look at and remove.
+void expect_clean_end(const std::string& before, const std::vector<std::string>& steps, const std::string& message,
+                      const std::string& dir) {
+    Pane pane(dir);
+    ASSERT_TRUE(pane.wait_for("ready>")) << pane.screen();
+    pane.type(before + DDANALYSE_BIN + "; echo \"status=$?\"; stty -a");
+    pane.enter();
+    ASSERT_TRUE(pane.wait_for("status=", false)) << "the program did not clear the screen:\n" << pane.screen();
+    for (const std::string& step : steps) {
+        if (step == "\r") {
+            pane.enter();
+        } else {
+            pane.type(step);
+        }
+    }
+    EXPECT_TRUE(pane.wait_for(message)) << pane.screen();
+    ASSERT_TRUE(pane.wait_for("status=")) << pane.screen();
+    ASSERT_TRUE(pane.wait_for("icanon")) << pane.screen();
+    const std::string after = pane.history();
+    EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+    EXPECT_NE(after.find(message + "\nExiting program"), std::string::npos) << after;
+    EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
+    EXPECT_EQ(after.find("-icanon"), std::string::npos) << after;
+    EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+    EXPECT_EQ(after.find("-echo "), std::string::npos) << after;
+}
+
 TEST(ConsoleProgram, MissingDealFileEndsCleanlyAndRestoresTheTerminal) {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     const std::string dir = make_temp_dir();
     ASSERT_FALSE(dir.empty());
-    {
-        Pane pane(dir);
-        ASSERT_TRUE(pane.wait_for("ready>")) << pane.screen();
-        pane.type(std::string(DDANALYSE_BIN) + "; echo \"status=$?\"; stty -a");
-        pane.enter();
-        ASSERT_TRUE(pane.wait_for("status=", false)) << "the program did not clear the screen:\n" << pane.screen();
-        pane.type("y");
-        EXPECT_TRUE(pane.wait_for("Error opening D_D_HAND.DAT for reading")) << pane.screen();
-        ASSERT_TRUE(pane.wait_for("status=")) << pane.screen();
-        ASSERT_TRUE(pane.wait_for("icanon")) << pane.screen();
-        const std::string after = pane.history();
-        EXPECT_NE(after.find("status=0"), std::string::npos) << after;
-        EXPECT_NE(after.find("Error opening D_D_HAND.DAT for reading\nExiting program"), std::string::npos) << after;
-        EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
-        EXPECT_EQ(after.find("-icanon"), std::string::npos) << after;
-        EXPECT_NE(after.find(" echo "), std::string::npos) << after;
-        EXPECT_EQ(after.find("-echo "), std::string::npos) << after;
-        EXPECT_FALSE(std::filesystem::exists(dir + "/D_D_HAND.DAT"));
-    }
+    expect_clean_end("", {"y"}, "Error opening D_D_HAND.DAT for reading", dir);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/D_D_HAND.DAT"));
+    std::filesystem::remove_all(dir);
+}
+
+// Beyond the file-size limit the save fails instead of the program being
+// killed by the signal: the message, a clean end and a working terminal, and
+// no temporary file left.
+TEST(ConsoleProgram, ASaveBeyondTheFileSizeLimitEndsCleanlyAndRestoresTheTerminal) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::string dir = make_temp_dir();
+    ASSERT_FALSE(dir.empty());
+    expect_clean_end("ulimit -f 0; ", {"n1", "\r", "AKQJ", "yy"}, "Error opening data file for writing", dir);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a file was left behind";
     std::filesystem::remove_all(dir);
 }
 

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "program/cycle.h"
-#include "program/globals.h"
+#include "search/search.h"
 
 namespace {
 

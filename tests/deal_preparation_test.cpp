@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "program/deal_preparation.h"
-#include "program/globals.h"
+#include "deal/deal.h"
+#include "deal/deal_preparation.h"
 
 namespace {
 
@@ -22,11 +22,15 @@ void prepare(int count) {
 TEST(DealPreparation, ResetEmptiesTheDeal) {
     for (signed char& slot : hands) slot = 9;
     for (int& present : cards_present) present = 1;
+    for (int& player : owner) player = 3;
+    for (int& side : side_owner) side = 1;
     n_cards_per_hand = 5;
     deal_reset();
     EXPECT_EQ(n_cards_per_hand, 0);
     for (signed char slot : hands) EXPECT_EQ(slot, 0);
     for (int present : cards_present) EXPECT_EQ(present, 4);
+    for (int player : owner) EXPECT_EQ(player, 0);
+    for (int side : side_owner) EXPECT_EQ(side, 0);
 }
 
 TEST(DealPreparation, VoidSuitsAndStartSlots) {
@@ -113,7 +117,10 @@ TEST(DealPreparation, FullDealGivesEveryCardAHolderAndLeavesNoTraceOfTheLastOne)
     set_hand(2, {3});
     set_hand(3, {4});
     prepare(1);
-    for (int x = 5; x < 64; x++) EXPECT_EQ(cards_present[x], 4) << x;
+    for (int x = 5; x < 64; x++) {
+        EXPECT_EQ(cards_present[x], 4) << x;
+        EXPECT_EQ(owner[x], 0) << x;
+    }
     EXPECT_EQ(dist[4 * 2 + 0], 1);
     EXPECT_EQ(dist[4 * 2 + 16], 0);
 }

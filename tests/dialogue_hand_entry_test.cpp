@@ -27,11 +27,20 @@ std::vector<int> hand_slots(std::vector<int> cards) {
 
 }  // namespace
 
-TEST(CardVal, GivesSuitCodePlusRankIndexForTheThirteenRankCharacters) {
+// The card a key names is the one the layout shows with that letter, in the
+// suit being entered; and a suit's cards typed from the Ace down come in the
+// ascending order the entry asks for.
+TEST(CardVal, TheCardOfAKeyIsShownAsThatKeyInTheSuitEntered) {
     const char ranks[] = "AKQJT98765432";
     for (int suit = 0; suit < 4; suit++) {
+        int previous = 0;
         for (int r = 0; r < 13; r++) {
-            EXPECT_EQ(card_val(ranks[r], suit), suit * 16 + r + 1) << ranks[r] << " in suit " << suit;
+            int x = card_val(ranks[r], suit);
+            ASSERT_GT(x, 0) << ranks[r] << " in suit " << suit;
+            EXPECT_EQ(sy[x], ranks[r]);
+            EXPECT_EQ(suit_letter[x], "SHDC"[suit]);
+            EXPECT_GT(x, previous) << ranks[r] << " in suit " << suit;
+            previous = x;
         }
     }
     for (signed char key : {'1', '0', 'k', 'X', ' ', '\r', '\x1b', '\0'}) {
@@ -56,7 +65,7 @@ struct rejected_key_case {
     std::vector<int> north_cards;  // what North holds afterwards
     const char* echo;
 };
-void PrintTo(const rejected_key_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const rejected_key_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 class RejectedKey : public ::testing::TestWithParam<rejected_key_case> {};
 
@@ -87,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         rejected_key_case{"held_by_this_hand", "AA", 0, "Card already used elsewhere, Try again", {1}, "A"},
         rejected_key_case{"used_comes_before_sequence", "9A", 1, "Card already used elsewhere, Try again", {6}, "9"},
         rejected_key_case{"lower_then_higher", "9K", 0, "Entry out of sequence, Try again", {6}, "9"}),
-    [](const ::testing::TestParamInfo<rejected_key_case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<rejected_key_case>& param_info) { return param_info.param.name; });
 
 TEST(HandEntry, AnAcceptedCardBlanksTheMessage) {
     start_script("XA");

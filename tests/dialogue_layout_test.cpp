@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         print_hand_case{"j_zero", sample, 0, 4, {"   S: ", "   H: ", "   D: ", "   C: "}},
         print_hand_case{"empty_hand", {}, 13, 4, {"   S: ", "   H: ", "   D: ", "   C: "}},
         print_hand_case{"spade_after_heart", {17, 1, 33}, 3, 4, {"   S: ", "   H: AA", "   D: A", "   C: "}}),
-    [](const ::testing::TestParamInfo<print_hand_case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<print_hand_case>& param_info) { return param_info.param.name; });
 
 TEST(LayoutDisplay, RowsStartAtTheWindowsLeftColumn) {
     start_script("");

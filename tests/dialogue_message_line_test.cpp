@@ -6,7 +6,7 @@ using namespace dialogue_test;
 TEST(MessageLine, AShorterMessageReplacesALongerOneAndTheCursorGoesBack) {
     start_script("");
     move_cursor(10, 5);
-    EXPECT_EQ(print_error_msg(err_msg7), 0);
+    print_error_msg(err_msg7);
     EXPECT_EQ(console_row(25), padded("Too few cards, Start entering hand again"));
     print_error_msg(err_msg3);
     EXPECT_EQ(console_row(25), padded("Too Many Cards"));

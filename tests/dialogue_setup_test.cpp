@@ -1,4 +1,7 @@
-#include "dealfile/deal_file.h"
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include "dialogue/dialogue.h"
 #include "dialogue_support.h"
 
@@ -119,7 +122,7 @@ struct count_line_case {
     const char* name;
     const char* line;
 };
-void PrintTo(const count_line_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const count_line_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 class RefusedCount : public DealSetup, public ::testing::WithParamInterface<count_line_case> {};
 
@@ -145,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 "00000000000000000000000000000000000000000000000000"
                                                                 "00000000000000000000000000000000000000000000000000"
                                                                 "0000000000000000000000000000000000000000000000007"}),
-    [](const ::testing::TestParamInfo<count_line_case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<count_line_case>& param_info) { return param_info.param.name; });
 
 TEST_F(DealSetup, AcceptedCountsGoOnToNorthsSpades) {
     struct accepted {
@@ -223,7 +226,7 @@ struct lead_case {
     int leader;
     const char* shown;
 };
-void PrintTo(const lead_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const lead_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 class LeadQuestion : public DealSetup, public ::testing::WithParamInterface<lead_case> {};
 
@@ -241,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(DealSetup, LeadQuestion,
                                            lead_case{"other_key", "x", 3, "West"},
                                            lead_case{"enter", "\r", 3, "West"},
                                            lead_case{"cursor_key", "\x1b[B", 3, "West"}),
-                         [](const ::testing::TestParamInfo<lead_case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<lead_case>& param_info) { return param_info.param.name; });
 
 struct trump_case {
     const char* name;
@@ -249,7 +252,7 @@ struct trump_case {
     int trumps;
     const char* shown;
 };
-void PrintTo(const trump_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const trump_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 class TrumpQuestion : public DealSetup, public ::testing::WithParamInterface<trump_case> {};
 
@@ -269,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       trump_case{"n", "n", -1, "No Trumps"}, trump_case{"blank", " ", -1, "No Trumps"},
                       trump_case{"enter", "\r", -1, "No Trumps"},
                       trump_case{"other_keys_ignored", "xy7\x1b[A\x1b[15~h", 16, "Hearts"}),
-    [](const ::testing::TestParamInfo<trump_case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<trump_case>& param_info) { return param_info.param.name; });
 
 TEST_F(DealSetup, ARefusedDealFileLeavesNoCardsForTheKeyboardEntry) {
     // A count of 0 with the ace of spades in North's first slot.
@@ -286,4 +289,54 @@ TEST_F(DealSetup, ARefusedDealFileLeavesNoCardsForTheKeyboardEntry) {
     ASSERT_TRUE(run_until_keys_run_out(receive_input));
     EXPECT_EQ(hands[0], 1);
     EXPECT_EQ(hands[39], 4);
+}
+
+// The dialogue ends the program when the deal file fails; the screen it leaves
+// goes to standard error, where the death test can see it.
+void print_screen_at_exit() {
+    std::atexit([] {
+        std::fprintf(stderr, "bells=%d\n%s", console_bell_count(), console_screen_text().c_str());
+    });
+}
+
+TEST_F(DealSetup, ADealFileThatCannotBeWrittenEndsTheProgramAfterTheMessage) {
+    // A directory in the deal file's place takes no deal.
+    std::filesystem::create_directory("D_D_HAND.DAT");
+    EXPECT_EXIT(
+        {
+            start_script(one_card_keys.substr(0, one_card_keys.size() - 1) + "y");
+            print_screen_at_exit();
+            receive_input();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "^bells=3\n\nError opening data file for writing\nExiting program\n+$");
+    EXPECT_TRUE(std::filesystem::is_directory("D_D_HAND.DAT"));
+}
+
+TEST_F(DealSetup, ADealFileThatIsNoFileEndsTheProgramWithoutWaitingForIt) {
+    ASSERT_EQ(mkfifo("D_D_HAND.DAT", 0644), 0);
+    EXPECT_EXIT(
+        {
+            start_script("y");
+            print_screen_at_exit();
+            alarm(20);
+            receive_input();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0),
+        "^bells=2\nUse the data from the last run\\? Yes\n\nError opening D_D_HAND.DAT for reading\nExiting program\n+$");
+}
+
+TEST_F(DealSetup, ADiscardedLayoutLeavesNoOwnerForTheNextDeal) {
+    write_text_file("D_D_HAND.DAT", deal_file_text(3, small_deal));
+    start_script("yn" + one_card_keys + "n" + "s" + "1\r" + "0\r");
+    ASSERT_TRUE(run_until_keys_run_out(receive_input));
+    EXPECT_EQ(owner[2], 1);
+    EXPECT_EQ(owner[3], 2);
+    for (int x : small_deal) {
+        if (x > 4) {
+            EXPECT_EQ(owner[x], 0) << x;
+            EXPECT_EQ(side_owner[x], 0) << x;
+        }
+    }
 }

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "program/deal_preparation.h"
-#include "program/globals.h"
+#include "deal/deal.h"
+#include "deal/deal_preparation.h"
+#include "dialogue/dialogue.h"
 
 namespace dialogue_test {
 

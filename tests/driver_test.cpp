@@ -68,9 +68,9 @@ TEST(Driver, OneCardDealIsPlayedOutWithoutSearch) {
     for (const Case& test : cases) {
         console_use_script("");
         set_up_line(test.line);
-        processing();
+        report result = processing();
         EXPECT_EQ(n_plays, 1) << test.line;
-        EXPECT_EQ(reported_tricks_north, test.north) << test.line;
+        EXPECT_EQ(result.tricks_north, test.north) << test.line;
         EXPECT_EQ(row_text(4), "There are 1 first tricks");
         EXPECT_EQ(row_text(6), "North won " + std::to_string(test.north) + " tricks");
         EXPECT_EQ(row_text(7), "Cards Played =");
@@ -84,9 +84,9 @@ TEST(Driver, OneCardDealIsPlayedOutWithoutSearch) {
 TEST(Driver, ReportShowsNorthSouthTricksAndOneTrickPerLine) {
     console_use_script("");
     set_up_line("E N 0 0 AK.2.. QJ.A.. T9..A. 87...A");
-    processing();
-    int north = reported_tricks_north;
-    ASSERT_EQ(reported_line_length, 12);
+    report result = processing();
+    int north = result.tricks_north;
+    ASSERT_EQ(result.line_length, 12);
     EXPECT_EQ(row_text(6), "North won " + std::to_string(north) + " tricks");
     EXPECT_EQ(row_text(7), "Cards Played =");
     for (int t = 0; t < 3; t++) {
@@ -124,8 +124,8 @@ TEST(Driver, PrintedLineStopsBeforeTheFirstTrickThatIsNoLegalPlay) {
     case_deal deal = parse_case(line);
     console_use_script("");
     set_up_case(deal);
-    processing();
-    ASSERT_EQ(reported_line_length, 4);
+    report result = processing();
+    ASSERT_EQ(result.line_length, 4);
     EXPECT_GE(replay_tricks_north(deal, card.list, 4), 0);
     EXPECT_EQ(replay_tricks_north(deal, card.list, 8), -1);  // the search's line goes on illegally
     EXPECT_EQ(row_text(8), "S:9 S:5 S:A D:A");

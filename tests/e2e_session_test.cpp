@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "dialogue_support.h"
+#include "deal/case_line.h"
 
 using namespace dialogue_test;
 
@@ -49,14 +50,15 @@ std::string without_runtime(const std::string& screen_text) {
 }
 
 // One analyser in a tmux pane of its own server, started in a scratch
-// directory; a shell around it writes its exit status to a file there.
+// directory; a shell around it writes its exit status to a file there and
+// keeps the pane, with the screen the analyser left, until the end.
 class terminal_session {
 public:
     explicit terminal_session(const std::filesystem::path& directory) : status_file_(directory / "exit_status") {
         static int sessions = 0;
         socket_ = "dd_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++sessions);
         const std::string dir = shell_quoted(directory.string());
-        const std::string program = shell_quoted(DDANALYSE_BIN) + "; echo $? >exit_status.new; mv exit_status.new exit_status";
+        const std::string program = shell_quoted(DDANALYSE_BIN) + "; echo $? >exit_status.new; mv exit_status.new exit_status; exec sleep 600";
         // The pane is made with a placeholder first, so the analyser starts
         // only once the status line is off and the pane is a full 80 by 25.
         tmux("new-session -d -s dd -x 80 -y 25 -c " + dir + " 'sleep 600' \\; set -g status off \\; " +
@@ -69,7 +71,31 @@ public:
     // A key by its tmux name: Escape, Up, F5.
     void press(const std::string& key) { tmux("send-keys -t dd " + key); }
 
+    // Clears the terminal behind the analyser's back, as a terminal that lost
+    // its contents would be; only the analyser can draw them again.
+    void reset_terminal() { tmux("send-keys -R -t dd"); }
+    void resize(int columns, int rows) {
+        tmux("resize-window -t dd -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    }
+    // The terminal's cursor as "column,row", counted from 1.
+    std::string cursor() {
+        std::string text = tmux("display -p -t dd '#{cursor_x} #{cursor_y}'");
+        int x = -1, y = -1;
+        std::sscanf(text.c_str(), "%d %d", &x, &y);
+        return std::to_string(x + 1) + "," + std::to_string(y + 1);
+    }
+
     std::string screen_text() { return without_runtime(normalise_screen(tmux("capture-pane -p -t dd"))); }
+
+    // Waits until the screen shows the text; false if it never does.
+    bool wait_for_text(const std::string& text, std::chrono::seconds deadline_after = screen_deadline) {
+        const auto deadline = std::chrono::steady_clock::now() + deadline_after;
+        do {
+            if (screen_text().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
 
     // Waits until the screen is the expected one; gives the last screen seen.
     std::string wait_for(const screen& expected) {
@@ -83,6 +109,8 @@ public:
         } while (std::chrono::steady_clock::now() < deadline);
         return seen;
     }
+
+    bool ended() { return std::filesystem::exists(status_file_); }
 
     // The program's exit status once it has ended, -1 if it has not by the deadline.
     int exit_status() {
@@ -215,6 +243,9 @@ TEST_F(EndToEnd, ATypedDealIsAnalysedSavedAndReloaded) {
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, report));
     session.type("n");
     EXPECT_EQ(session.exit_status(), 0);
+    // The last screen stays whole, the cursor on the free row below it.
+    EXPECT_EQ(session.screen_text(), without_runtime(report.text()));
+    EXPECT_EQ(session.cursor(), "1,25");
 }
 
 TEST_F(EndToEnd, EnterAnswersTheQuestionsAndAGoalTooHighIsAskedAgain) {
@@ -255,6 +286,9 @@ TEST_F(EndToEnd, EnterAnswersTheQuestionsAndAGoalTooHighIsAskedAgain) {
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, report));
     session.press("Escape");
     EXPECT_EQ(session.exit_status(), 0);
+    // The bottom row is in use: the cursor stays at its end, nothing scrolls.
+    EXPECT_EQ(session.screen_text(), without_runtime(report.text()));
+    EXPECT_EQ(session.cursor(), "42,25");
 }
 
 TEST_F(EndToEnd, TheCountPromptRefusesNumbersOutOfRangeAndLetters) {
@@ -322,6 +356,73 @@ TEST_F(EndToEnd, AskingForTheLastRunWithoutADealFileEndsTheProgram) {
     EXPECT_EQ(session.exit_status(), 0);
 }
 
+TEST_F(EndToEnd, CtrlLAndAResizedTerminalDrawTheScreenAgainAndAnswerNothing) {
+    terminal_session session(directory_);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+    session.reset_terminal();
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, screen()));
+    session.press("C-l");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+
+    session.reset_terminal();
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, screen()));
+    session.resize(100, 30);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+    session.reset_terminal();
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, screen()));
+    session.resize(80, 25);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+
+    // The question is still open: neither Ctrl-L nor the resizes answered it.
+    session.type("y");
+    screen message;
+    message.put(1, 1, "Use the data from the last run? Yes")
+        .put(1, 3, "Error opening D_D_HAND.DAT for reading")
+        .put(1, 4, "Exiting program");
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, message));
+    EXPECT_EQ(session.exit_status(), 0);
+}
+
+TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
+    // Eleven cards each, a search of about a second.
+    case_deal deal;
+    const char* reason = nullptr;
+    ASSERT_EQ(read_case_line("N D 0 0 K954.Q5.86.A95 Q876.T76.J7.K6 J.AKJ9.T954.Q7 AT2.8.AKQ.JT84", &deal, &reason),
+              case_read::ok);
+    std::string file = std::to_string(deal.n_cards) + " ";
+    for (signed char slot : deal.hands) file += std::to_string(slot) + " ";
+    write_text_file("D_D_HAND.DAT", file);
+
+    terminal_session session(directory_);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
+    session.type("\r");
+    ASSERT_TRUE(session.wait_for_text("Is the layout correct?")) << session.screen_text();
+    session.type("\rn");
+    ASSERT_TRUE(session.wait_for_text("Who is on lead?")) << session.screen_text();
+    session.type("nd0\r0");
+    ASSERT_TRUE(session.wait_for_text("What is the realistic goal for E-W ? 0")) << session.screen_text();
+    session.type("\r");
+    ASSERT_TRUE(session.wait_for_text("first tricks")) << session.screen_text();
+    session.type("n");
+    ASSERT_EQ(session.screen_text().find("North won"), std::string::npos)
+        << "the search ended before the key was typed";
+
+    ASSERT_TRUE(session.wait_for_text("Again?", std::chrono::seconds(120))) << session.screen_text();
+    const std::string report = session.screen_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_FALSE(session.ended()) << "the key typed during the search answered the question";
+    // At the question Ctrl-L draws the screen again and is no answer either.
+    session.reset_terminal();
+    session.press("C-l");
+    ASSERT_TRUE(session.wait_for_text("Again?")) << session.screen_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(session.ended());
+    EXPECT_EQ(session.screen_text(), report);
+    session.type("n");
+    EXPECT_EQ(session.exit_status(), 0);
+    EXPECT_EQ(session.screen_text(), report);
+}
+
 class PipedInput : public scratch_directory_test {};
 
 TEST_F(PipedInput, EndOfInputAtAnyPromptEndsTheProgramWithStatusZero) {
@@ -350,4 +451,18 @@ TEST_F(PipedInput, EndOfInputAtAnyPromptEndsTheProgramWithStatusZero) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_NE(read_text_file("screen").find(t.last_shown), std::string::npos) << read_text_file("screen");
     }
+}
+
+TEST_F(PipedInput, KeysAheadOfAgainAreKept) {
+    // From a pipe every key was typed before its question: none is discarded.
+    write_text_file("keys", small_deal_keys + "yysh0\r0\r" + "y" + "n");
+    int status = std::system(("timeout 60 " + shell_quoted(DDANALYSE_BIN) + " <keys >screen 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string screens = read_text_file("screen");
+    const auto again = screens.find("Again?");
+    ASSERT_NE(again, std::string::npos) << screens;
+    EXPECT_NE(screens.find("Use the data from the last run? No\nEnter the number of cards per hand", again),
+              std::string::npos)
+        << screens;
 }

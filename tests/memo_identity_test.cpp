@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "program/processing.h"
 #include "random_deals.h"
+#include "scoped_setting.h"
 #include "search/search.h"
 #include "search/transposition_table.h"
 #include "search_support.h"
@@ -43,27 +44,27 @@ std::string case_text(const case_deal& deal) {
     return text;
 }
 
-outcome analyse(const case_deal& deal, bool with_table) {
-    use_transposition_table = with_table;
+// Through the interactive driver, so that the progress display is compared too.
+outcome run_case(const case_deal& deal, bool with_table) {
+    scoped_setting<bool> table(use_transposition_table, with_table);
     console_use_script("");
     set_up_case(deal);
     position_snapshot before = take_snapshot();
     search_calls = 0;
-    processing();
-    use_transposition_table = true;
+    report result = processing();
     EXPECT_TRUE(position_unchanged(before));
-    char report[512];
-    format_report(report, sizeof report);
+    char text[512];
+    format_report(result, text, sizeof text);
     std::string screen;
     for (int row = 1; row <= screen_rows; row++) screen += console_row(row) + "\n";
-    return {report, std::string(reinterpret_cast<const char*>(card.list), 4 * static_cast<size_t>(deal.n_cards)),
+    return {text, std::string(reinterpret_cast<const char*>(result.line), 4 * static_cast<size_t>(deal.n_cards)),
             screen, search_calls};
 }
 
 // The search calls saved by the table.
 unsigned long long expect_same_with_and_without_table(const case_deal& deal) {
-    outcome on = analyse(deal, true);
-    outcome off = analyse(deal, false);
+    outcome on = run_case(deal, true);
+    outcome off = run_case(deal, false);
     EXPECT_EQ(on.report, off.report);
     EXPECT_EQ(on.line, off.line) << "the line of play beyond the printed part";
     EXPECT_EQ(on.screen, off.screen);
@@ -77,6 +78,8 @@ struct slice {
     int part;
     int n_parts;
 };
+
+void PrintTo(const slice& sl, std::ostream* os) { *os << sl.file << " part " << sl.part << " of " << sl.n_parts; }
 
 class ReferenceCases : public testing::TestWithParam<slice> {};
 
@@ -103,9 +106,9 @@ std::vector<slice> reference_slices() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReferenceCases, testing::ValuesIn(reference_slices()),
-                         [](const testing::TestParamInfo<slice>& info) {
-                             std::string file = info.param.file;
-                             return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.part);
+                         [](const testing::TestParamInfo<slice>& param_info) {
+                             std::string file = param_info.param.file;
+                             return file.substr(0, file.find('.')) + "_" + std::to_string(param_info.param.part);
                          });
 
 // Random deals of n cards per hand, from a seed of their own: every other one
@@ -114,6 +117,8 @@ struct deal_set {
     int n;
     int n_deals;
 };
+
+void PrintTo(const deal_set& set, std::ostream* os) { *os << set.n_deals << " deals of " << set.n << " cards"; }
 
 class RandomDeals : public testing::TestWithParam<deal_set> {};
 
@@ -136,9 +141,9 @@ TEST_P(RandomDeals, SameReportWithAndWithoutTheTable) {
 INSTANTIATE_TEST_SUITE_P(CardsPerHand, RandomDeals,
                          testing::Values(deal_set{2, 600}, deal_set{3, 600}, deal_set{4, 500}, deal_set{5, 500},
                                          deal_set{6, 400}, deal_set{7, 300}, deal_set{8, 100}),
-                         [](const testing::TestParamInfo<deal_set>& info) {
+                         [](const testing::TestParamInfo<deal_set>& param_info) {
                              std::string name = "n";
-                             name += std::to_string(info.param.n);
+                             name += std::to_string(param_info.param.n);
                              return name;
                          });
 
@@ -150,11 +155,14 @@ TEST(TableGrowth, SameReportFromATableThatGrows) {
     for (int i = 0; i < 40; i++) {
         case_deal deal = deals.deal(7 + i % 2, i % 2 == 1);
         SCOPED_TRACE(case_text(deal));
-        first_table_part_bits = 3;
-        outcome on = analyse(deal, true);
-        int bits_after = table_part_bits();
-        first_table_part_bits = 22;
-        outcome off = analyse(deal, false);
+        outcome on;
+        int bits_after;
+        {
+            scoped_setting<int> small_part(first_table_part_bits, 3);
+            on = run_case(deal, true);
+            bits_after = table_part_bits();
+        }
+        outcome off = run_case(deal, false);
         EXPECT_EQ(on.report, off.report);
         EXPECT_EQ(on.line, off.line);
         EXPECT_EQ(on.screen, off.screen);
@@ -169,7 +177,7 @@ TEST(TableGrowth, SameReportFromATableThatGrows) {
 TEST(TableForms, SameReportWithLongEntries) {
     deal_stream deals{77};
     for (int limit : {0, 3}) {
-        short_entry_tricks_in_use = limit;
+        scoped_setting<int> short_limit(short_entry_tricks_in_use, limit);
         for (int i = 0; i < 150; i++) {
             case_deal deal = deals.deal(4 + i % 5, i % 2 == 1);
             SCOPED_TRACE(case_text(deal));
@@ -177,7 +185,6 @@ TEST(TableForms, SameReportWithLongEntries) {
             if (HasFailure()) break;
         }
     }
-    short_entry_tricks_in_use = 7;
 }
 
 }  // namespace

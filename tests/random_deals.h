@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "program/case_line.h"
+#include "deal/case_line.h"
 
 struct deal_stream {
     std::uint64_t state;

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "program/processing.h"
+#include "search/analyse.h"
+#include "scoped_setting.h"
 #include "search/search.h"
 #include "search_support.h"
 
@@ -70,16 +71,15 @@ TEST(SearchFamilies, ExactEntryChangesTheCountOnlyWhereTheBareSearchIsWrong) {
         // Goals 0 0, the result 6 of 8 tricks.
         {"W D 0 0 764..965.32 J32.Q8..KJ7 KQ.K5.J4.A5 8.732.K32.9", 5, 6},
     };
+    scoped_setting<bool> exact_entry(exact_b_family_entry, true);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.line);
-        exact_b_family_entry = false;
-        set_up_line(test.line);
-        processing();
-        EXPECT_EQ(reported_tricks_north, test.bare);
-        exact_b_family_entry = true;
-        set_up_line(test.line);
-        processing();
-        EXPECT_EQ(reported_tricks_north, test.exact);
+        case_deal deal = parse_case(test.line);
+        {
+            scoped_setting<bool> bare(exact_b_family_entry, false);
+            EXPECT_EQ(analyse(deal, deal.goals_of()).tricks_north, test.bare);
+        }
+        EXPECT_EQ(analyse(deal, deal.goals_of()).tricks_north, test.exact);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "program/progress_display.h"
 #include "search/search.h"
 #include "search_support.h"
 
@@ -59,7 +60,7 @@ TEST(SearchProgress, RewritingOnlyChangedTricksLeavesTheScreenOfAWholeRewrite) {
             for (int i = 0; i <= card_n; i++) card.list[i] = static_cast<signed char>(line[i]);
             move_cursor(1, 5);
             console_write("Now playing trick one as");
-            print_line_of_play(card_n + 1);
+            print_line_of_play(card.list, card_n + 1);
             expected.push_back(screen_and_cursor());
         }
         console_use_script("");
@@ -68,7 +69,7 @@ TEST(SearchProgress, RewritingOnlyChangedTricksLeavesTheScreenOfAWholeRewrite) {
         size_t k = 0;
         for (const std::vector<int>& line : displayed_lines()) {
             for (int i = 0; i <= card_n; i++) card.list[i] = static_cast<signed char>(line[i]);
-            show_progress(card_n);
+            show_progress(card.list, card_n + 1);
             EXPECT_EQ(screen_and_cursor(), expected[k]) << "after display " << k;
             k++;
         }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "program/processing.h"
+#include "search/analyse.h"
+#include "scoped_setting.h"
 #include "search/search.h"
 #include "search_support.h"
 
@@ -28,6 +29,10 @@ struct slice {
     int part;
     int n_parts;
 };
+
+void PrintTo(const slice& sl, std::ostream* os) {
+    *os << sl.file << " n=" << sl.n << " part " << sl.part << " of " << sl.n_parts;
+}
 
 std::string slice_name(const testing::TestParamInfo<slice>& info) {
     std::string file = info.param.file;
@@ -55,6 +60,7 @@ TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
     const slice& sl = GetParam();
     int index = 0;
     int checked = 0;
+    scoped_setting<bool> exact_entry(exact_b_family_entry, true);
     for (const reference_case& rc : read_reference(sl.file)) {
         case_deal deal = parse_case(rc.text);
         if (deal.n_cards != sl.n || index++ % sl.n_parts != sl.part) continue;
@@ -62,20 +68,19 @@ TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
         int north = field_value(rc.expected, "north");
         int n = deal.n_cards;
 
-        exact_b_family_entry = true;
         set_up_case(deal);
         position_snapshot before = take_snapshot();
-        processing();
+        report result = analyse(deal, deal.goals_of());
         ASSERT_TRUE(position_unchanged(before));
-        int count = reported_tricks_north;
+        int count = result.tricks_north;
         EXPECT_TRUE(keeps_goal_promise(count, north, n, deal.goal_ns, deal.goal_ew)) << "count " << count;
 
-        int length = reported_line_length;
+        int length = result.line_length;
         ASSERT_EQ(length % 4, 0);
-        int line_north = replay_tricks_north(deal, card.list, length);
+        int line_north = replay_tricks_north(deal, result.line, length);
         EXPECT_GE(line_north, 0);
         if (length < 4 * n) {
-            EXPECT_EQ(replay_tricks_north(deal, card.list, length + 4), -1);
+            EXPECT_EQ(replay_tricks_north(deal, result.line, length + 4), -1);
         }
         if (deal.goal_ns == 0 && deal.goal_ew == 0) {
             EXPECT_EQ(count, north);
@@ -83,11 +88,11 @@ TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
             EXPECT_EQ(line_north, count);
         }
 
-        exact_b_family_entry = false;
-        set_up_case(deal);
-        processing();
-        exact_b_family_entry = true;
-        int bare = reported_tricks_north;
+        int bare;
+        {
+            scoped_setting<bool> bare_entry(exact_b_family_entry, false);
+            bare = analyse(deal, deal.goals_of()).tricks_north;
+        }
         if (bare != count && deal.goal_ns + deal.goal_ew <= n + 1) {
             EXPECT_FALSE(keeps_goal_promise(bare, north, n, deal.goal_ns, deal.goal_ew)) << "bare " << bare;
         }
@@ -111,21 +116,22 @@ TEST_P(ExpectedReports, FirstTricksCountAndLineAreThoseExpected) {
     int checked = 0;
     for (const reference_case& rc : read_reference(GetParam())) {
         SCOPED_TRACE(rc.text);
-        set_up_case(parse_case(rc.text));
+        case_deal deal = parse_case(rc.text);
+        set_up_case(deal);
         position_snapshot before = take_snapshot();
-        processing();
+        report result = analyse(deal, deal.goals_of());
         ASSERT_TRUE(position_unchanged(before));
-        char report[512];
-        format_report(report, sizeof report);
-        EXPECT_EQ(std::string(report), rc.expected);
+        char text[512];
+        format_report(result, text, sizeof text);
+        EXPECT_EQ(std::string(text), rc.expected);
         checked++;
     }
     EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ExpectedReports, testing::Values("lines_zero.txt", "lines_goals.txt"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string file = info.param;
+                         [](const testing::TestParamInfo<const char*>& param_info) {
+                             std::string file = param_info.param;
                              return file.substr(0, file.find('.'));
                          });
 

@@ -10,18 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "program/case_line.h"
-#include "program/globals.h"
+#include "deal/case_line.h"
+#include "search/analyse.h"
+#include "search/search.h"
 
 // "SA" -> 1, "C2" -> 61; 0 for anything else.
 inline int card_code(const std::string& name) {
     static const char suits[] = "SHDC";
     static const char ranks[] = "AKQJT98765432";
     if (name.size() != 2) return 0;
-    const char* s = std::strchr(suits, name[0]);
-    const char* r = std::strchr(ranks, name[1]);
-    if (s == nullptr || r == nullptr || name[0] == '\0' || name[1] == '\0') return 0;
-    return 16 * static_cast<int>(s - suits) + static_cast<int>(r - ranks) + 1;
+    const char* suit = std::strchr(suits, name[0]);
+    const char* rank = std::strchr(ranks, name[1]);
+    if (suit == nullptr || rank == nullptr || name[0] == '\0' || name[1] == '\0') return 0;
+    return 16 * static_cast<int>(suit - suits) + static_cast<int>(rank - ranks) + 1;
 }
 
 // "SA,S5" for these codes.
@@ -41,6 +42,9 @@ inline case_deal parse_case(const std::string& text) {
     EXPECT_EQ(read_case_line(text.c_str(), &deal, &reason), case_read::ok) << text << ": " << reason;
     return deal;
 }
+
+// Lays the case into the position as an analysis starts from it.
+inline void set_up_case(const case_deal& deal) { set_up_analysis(deal, deal.goals_of()); }
 
 inline case_deal set_up_line(const std::string& text) {
     case_deal deal = parse_case(text);
@@ -127,12 +131,12 @@ struct position_snapshot {
 };
 
 inline position_snapshot take_snapshot() {
-    position_snapshot s;
-    std::memcpy(s.hands_, hands, sizeof hands);
-    std::memcpy(s.dist_, dist, sizeof dist);
-    std::memcpy(s.cards_present_, cards_present, sizeof cards_present);
-    s.n_cards_left_per_hand_ = n_cards_left_per_hand;
-    return s;
+    position_snapshot snapshot;
+    std::memcpy(snapshot.hands_, hands, sizeof hands);
+    std::memcpy(snapshot.dist_, dist, sizeof dist);
+    std::memcpy(snapshot.cards_present_, cards_present, sizeof cards_present);
+    snapshot.n_cards_left_per_hand_ = n_cards_left_per_hand;
+    return snapshot;
 }
 
 inline bool position_unchanged(const position_snapshot& before) {

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program/processing.h"
 #include "random_deals.h"
-#include "search/search.h"
+#include "search/analyse.h"
 #include "search_support.h"
 #include "solver_support.h"
 
@@ -28,9 +27,7 @@ TEST_P(SolverAgainstSearch, CountEqualsTheAnalysersCount) {
     solver::engine engine(std::size_t{32} << 20);
     for (int i = 0; i < set.n_deals; i++) {
         case_deal deal = stream.deal(set.n, false);
-        set_up_case(deal);
-        processing();
-        EXPECT_EQ(engine.ns_tricks(position_of(deal)), reported_tricks_north) << "deal " << i;
+        EXPECT_EQ(engine.ns_tricks(position_of(deal)), analyse(deal, deal.goals_of()).tricks_north) << "deal " << i;
     }
 }
 
@@ -38,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Random, SolverAgainstSearch,
                          testing::Values(random_set{1, 300}, random_set{2, 400}, random_set{3, 400}, random_set{4, 400},
                                          random_set{5, 400}, random_set{6, 400}, random_set{7, 300},
                                          random_set{8, 200}, random_set{9, 50}),
-                         [](const testing::TestParamInfo<random_set>& info) {
-                             std::string name = std::to_string(info.param.n);
+                         [](const testing::TestParamInfo<random_set>& param_info) {
+                             std::string name = std::to_string(param_info.param.n);
                              return name.insert(0, 1, 'n');
                          });
 

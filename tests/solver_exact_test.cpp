@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Files, SolverReference,
                                          reference_file{"dd_full.txt", full_every, 1},
                                          reference_file{"dd_full.txt", full_every, 2},
                                          reference_file{"dd_full.txt", full_every, 3}),
-                         [](const testing::TestParamInfo<reference_file>& info) {
-                             std::string name = info.param.name;
-                             return name.substr(0, name.find('.')) + "_" + std::to_string(info.param.first);
+                         [](const testing::TestParamInfo<reference_file>& param_info) {
+                             std::string name = param_info.param.name;
+                             return name.substr(0, name.find('.')) + "_" + std::to_string(param_info.param.first);
                          });
 
 // Positions of up to 17 cards from random deals, cut anywhere in the play,

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "program/case_line.h"
+#include "deal/case_line.h"
 #include "solver/solver.h"
 
 // The deal's start: every card in its hand, its leader on lead.
@@ -21,13 +21,13 @@ inline solver::position position_of(const case_deal& deal) {
     return p;
 }
 
-inline bool holds(const solver::position& p, int player, int card) {
-    return (p.holding[player][card >> 4] >> (card & 15) & 1) != 0;
+inline bool holds(const solver::position& p, int player, int code) {
+    return (p.holding[player][code >> 4] >> (code & 15) & 1) != 0;
 }
 
-inline bool card_beats(int card, int winning, int trumps) {
-    if ((card >> 4) == (winning >> 4)) return card > winning;
-    return (card >> 4) == trumps;
+inline bool card_beats(int code, int winning, int trump_suit) {
+    if ((code >> 4) == (winning >> 4)) return code > winning;
+    return (code >> 4) == trump_suit;
 }
 
 // The cards the player to move may play, suits S H D C, high to low.
@@ -36,29 +36,29 @@ inline int legal_cards(const solver::position& p, int cards[13]) {
     int lead_suit = p.n_played > 0 ? p.played[0] >> 4 : -1;
     bool can_follow = lead_suit >= 0 && p.holding[player][lead_suit] != 0;
     int n = 0;
-    for (int s = 0; s < 4; s++) {
-        if (can_follow && s != lead_suit) continue;
+    for (int suit = 0; suit < 4; suit++) {
+        if (can_follow && suit != lead_suit) continue;
         for (int r = 14; r >= 2; r--)
-            if (holds(p, player, solver::make_card(s, r))) cards[n++] = solver::make_card(s, r);
+            if (holds(p, player, solver::make_card(suit, r))) cards[n++] = solver::make_card(suit, r);
     }
     return n;
 }
 
-// The position after the player to move plays card.
-inline solver::position play_card(const solver::position& p, int card) {
+// The position after the player to move plays the card code.
+inline solver::position play_card(const solver::position& p, int code) {
     solver::position q = p;
     int player = solver::player_to_move(p);
-    q.holding[player][card >> 4] = static_cast<std::uint16_t>(q.holding[player][card >> 4] & ~(1u << (card & 15)));
+    q.holding[player][code >> 4] = static_cast<std::uint16_t>(q.holding[player][code >> 4] & ~(1u << (code & 15)));
     if (p.n_played < 3) {
-        q.played[q.n_played++] = card;
+        q.played[q.n_played++] = code;
         return q;
     }
     int win = p.played[0];
     int winner = p.trick_leader;
     for (int k = 1; k < 4; k++) {
-        int c = k < 3 ? p.played[k] : card;
-        if (card_beats(c, win, p.trumps)) {
-            win = c;
+        int x = k < 3 ? p.played[k] : code;
+        if (card_beats(x, win, p.trumps)) {
+            win = x;
             winner = (p.trick_leader + k) & 3;
         }
     }
@@ -82,8 +82,8 @@ inline int brute_force_ns(const solver::position& p) {
     return best;
 }
 
-inline std::string card_text(int card) {
+inline std::string card_text(int code) {
     static const char suits[] = "SHDC";
     static const char ranks[] = "??23456789TJQKA";
-    return std::string{suits[card >> 4], ranks[card & 15]};
+    return std::string{suits[code >> 4], ranks[code & 15]};
 }

@@ -63,8 +63,14 @@ void stdout_printf(const char* format, ...) __attribute__((format(printf, 1, 2))
 // cursor, editing or function key as 0 followed, at the next call, by its
 // second code (Up 72, Down 80, Left 75, Right 77, Home 71, End 79, PgUp 73,
 // PgDn 81, Ins 82, Del 83, F1-F10 59-68, F11 133, F12 134, any other 1).
-// At end of input the program ends cleanly with exit status 0.
+// At end of input the program ends cleanly with exit status 0. At a terminal
+// Ctrl-L is no key: it draws the whole screen again, and the next key is read.
 int read_key();
+
+// Throws away the keys typed at a terminal and not yet read, so that a key
+// pressed during a long search cannot answer the question that follows it.
+// Keys from a pipe or a script are all kept.
+void discard_typeahead();
 
 // Reads one line, echoed at the cursor as typed; Backspace removes the last
 // character, Enter ends the line (and is not echoed). At most size - 1

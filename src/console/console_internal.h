@@ -30,6 +30,12 @@ void console_flush();
 // The same, at most every few hundredths of a second, so output during a
 // long search shows without costing a redraw per character.
 void console_flush_now_and_then();
+// Draws the whole screen anew from the model (a terminal may have lost it).
+void console_redraw();
+// Whether the keys come from a terminal, where a person types them.
+bool console_keys_from_terminal();
+// Drops the bytes a terminal holds that were typed and not yet read.
+void console_drop_typed_keys();
 // Ends the program as at end of input (the test's handler, or exit status 0).
 [[noreturn]] void console_input_ended();
 

@@ -4,12 +4,17 @@
 
 #include "console/console.h"
 #include "console/console_internal.h"
+#include "console/input_buffers.h"
 
 constinit console_backend console_mode = console_backend::memory;
+
+signed char input[80];
+char inbuf[130];
 
 namespace {
 
 constexpr int ext_other = 1;
+constexpr int ctrl_l = 12;
 
 constinit const char* script_at = "";
 using end_of_input_handler = void (*)();
@@ -134,6 +139,10 @@ int read_key() {
         bool lf_of_crlf = after_cr && byte == '\n';
         after_cr = byte == '\r';
         if (lf_of_crlf) continue;
+        if (byte == ctrl_l && console_keys_from_terminal()) {
+            console_redraw();
+            continue;
+        }
         if (byte == '\r' || byte == '\n') return 13;
         if (byte == 127 || byte == 8) return 8;
         if (byte != 27) return byte;
@@ -144,6 +153,13 @@ int read_key() {
         if (next >= 0) pushed_back = next;
         return 27;
     }
+}
+
+void discard_typeahead() {
+    if (!console_keys_from_terminal()) return;
+    console_drop_typed_keys();
+    pushed_back = console_timeout;
+    pending_second = -1;
 }
 
 void read_line(char* buffer, int size) {

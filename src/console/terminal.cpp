@@ -115,14 +115,43 @@ void take_terminal() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
 }
 
-// Leaves the drawn screen as it stands, with the cursor below it. Safe in a
-// signal handler.
+// The last row with anything on it, 0 for a blank screen.
+int last_shown_row() {
+    for (int y = screen_rows; y > 0; y--)
+        for (int x = 0; x < screen_columns; x++)
+            if (shown[y - 1][x] != ' ' && shown[y - 1][x] != '\0') return y;
+    return 0;
+}
+
+// Leaves the drawn screen as it stands, whole: the cursor goes to the first
+// row below it, or, when the screen fills the terminal to its bottom row, to
+// the end of that row, since one more line would scroll the top row away.
+// Safe in a signal handler: plain writes from a buffer of its own.
 void give_back_terminal() {
     if (!terminal_held) return;
     terminal_held = false;
     if (drawing) {
-        static const char leave[] = "\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
-        write_all(STDOUT_FILENO, leave, sizeof leave - 1);
+        winsize size{};
+        int terminal_rows = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : screen_rows;
+        int row = last_shown_row() + 1;
+        int column = 1;
+        if (row > terminal_rows) {
+            row = terminal_rows;
+            column = screen_columns;
+            while (column > 1 && (shown[row - 1][column - 1] == ' ' || shown[row - 1][column - 1] == '\0')) column--;
+            if (column < screen_columns) column++;
+        }
+        char leave[32] = "\x1b[0m\x1b[?25h\x1b[";
+        size_t length = std::strlen(leave);
+        auto put_number = [&](int number) {
+            if (number >= 10) leave[length++] = static_cast<char>('0' + number / 10 % 10);
+            leave[length++] = static_cast<char>('0' + number % 10);
+        };
+        put_number(row);
+        leave[length++] = ';';
+        put_number(column);
+        leave[length++] = 'H';
+        write_all(STDOUT_FILENO, leave, length);
     }
     if (keys_from_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
 }
@@ -140,6 +169,17 @@ void catch_signal(int signal_number, void (*handler)(int), int flags) {
     sigaction(signal_number, &action, nullptr);
 }
 
+// Draws the whole screen again from a signal handler, or, when the handler
+// interrupted a flush, has that flush do it.
+void redraw_in_handler() {
+    if (!drawing) return;
+    if (flushing) {
+        redraw_all = 1;
+    } else {
+        draw(true);
+    }
+}
+
 void on_suspend(int) {
     int saved_errno = errno;
     give_back_terminal();
@@ -153,11 +193,13 @@ void on_suspend(int) {
     catch_signal(SIGTSTP, on_suspend, SA_RESTART);
     terminal_held = true;
     take_terminal();
-    if (drawing && flushing) {
-        redraw_all = 1;  // the interrupted flush draws it all once more
-    } else if (drawing) {
-        draw(true);
-    }
+    redraw_in_handler();
+    errno = saved_errno;
+}
+
+void on_resize(int) {
+    int saved_errno = errno;
+    redraw_in_handler();
     errno = saved_errno;
 }
 
@@ -182,17 +224,18 @@ void console_start() {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         catch_signal(signal_number, on_fatal_signal, SA_RESETHAND);
     catch_signal(SIGTSTP, on_suspend, SA_RESTART);
+    if (drawing) catch_signal(SIGWINCH, on_resize, SA_RESTART);
     take_terminal();
-    if (drawing) draw(true);
+    if (drawing) console_redraw();
 }
 
 int console_next_byte(int wait_ms) {
     if (console_mode == console_backend::memory) return console_end_of_input;
     if (console_mode == console_backend::script) return script_next_byte();
     if (keys_from_terminal && wait_ms >= 0) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
+        pollfd typed{STDIN_FILENO, POLLIN, 0};
         int ready;
-        while ((ready = poll(&input, 1, wait_ms)) < 0 && errno == EINTR) {
+        while ((ready = poll(&typed, 1, wait_ms)) < 0 && errno == EINTR) {
         }
         if (ready == 0) return console_timeout;
     }
@@ -215,13 +258,31 @@ void console_flush() {
         return;
     }
     flushing = 1;
-    draw(false);
-    while (redraw_all) {
-        redraw_all = 0;
-        draw(true);
+    bool whole = redraw_all != 0;
+    redraw_all = 0;
+    draw(whole);
+    for (;;) {
+        while (redraw_all) {
+            redraw_all = 0;
+            draw(true);
+        }
+        flushing = 0;
+        if (!redraw_all) break;  // a signal came after the loop looked
+        flushing = 1;
     }
-    flushing = 0;
     clock_gettime(CLOCK_MONOTONIC, &last_flush);
+}
+
+void console_redraw() {
+    if (console_mode != console_backend::started || !drawing) return;
+    redraw_all = 1;
+    console_flush();
+}
+
+bool console_keys_from_terminal() { return console_mode == console_backend::started && keys_from_terminal; }
+
+void console_drop_typed_keys() {
+    if (console_keys_from_terminal()) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void console_flush_now_and_then() {

@@ -2,19 +2,28 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/console.h"
-#include "dialogue/dialogue.h"
-#include "program/globals.h"
-
-const char deal_file_damaged_msg[] = "Deal file D_D_HAND.DAT is damaged";
+#include "deal/deal.h"
 
 namespace {
+
+constexpr int path_capacity = 4096;
+constexpr int max_link_hops = 40;
+// A save writes "<deal file>.part-XXXXXX" beside the deal file, mkstemp
+// filling in the six characters, and renames it over the deal file. The
+// saving process holds an exclusive flock on it until then, so a later save
+// can tell a leftover of a killed save from a save still under way.
+constexpr char temp_infix[] = ".part-";
+constexpr int temp_random_length = 6;
 
 bool is_card_code(int x) { return x >= 1 && x <= 61 && suit_letter[x] != '*'; }
 
@@ -48,19 +57,6 @@ bool hand_is_well_formed(int count, const int* slots) {
     return true;
 }
 
-[[noreturn]] void end_with_message(const char* text) {
-    stdout_write(text);
-    delay_ms(5000);
-    console_exit(0);
-}
-
-[[noreturn]] void write_failed(const char* temp_name, int fd) {
-    if (fd >= 0) close(fd);
-    if (temp_name != nullptr) unlink(temp_name);
-    clear_window();
-    end_with_message("\a\a\nError opening data file for writing\nExiting program\n");
-}
-
 bool write_all(int fd, const char* text, int length) {
     while (length > 0) {
         ssize_t written = write(fd, text, static_cast<size_t>(length));
@@ -72,11 +68,148 @@ bool write_all(int fd, const char* text, int length) {
     return true;
 }
 
-void sync_current_directory() {
-    int dir = open(".", O_RDONLY | O_DIRECTORY);
-    if (dir < 0) return;
-    fsync(dir);
-    close(dir);
+bool copy_path(char* to, const char* from) {
+    return std::snprintf(to, path_capacity, "%s", from) < path_capacity;
+}
+
+// Length of the directory part of a path, its final '/' included (0 for a
+// name in the current directory).
+int directory_length(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? 0 : static_cast<int>(slash - path) + 1;
+}
+
+// Follows symbolic links from the deal file's name to the path they end at.
+// exists tells whether that path names anything, and st describes it then.
+// False when the links cannot be followed (a loop, a path too long, an error
+// other than a missing last name).
+bool resolve_deal_file(char* path, struct stat* st, bool* exists) {
+    copy_path(path, deal_file_name);
+    for (int hop = 0;; hop++) {
+        if (lstat(path, st) != 0) {
+            *exists = false;
+            return errno == ENOENT;
+        }
+        if (!S_ISLNK(st->st_mode)) {
+            *exists = true;
+            return true;
+        }
+        if (hop == max_link_hops) return false;
+        char link[path_capacity];
+        ssize_t n = readlink(path, link, sizeof link - 1);
+        if (n < 0) return false;
+        link[n] = '\0';
+        if (link[0] == '/') {
+            copy_path(path, link);
+        } else {
+            int keep = directory_length(path);
+            if (keep + n >= path_capacity) return false;
+            std::memcpy(path + keep, link, static_cast<size_t>(n) + 1);
+        }
+    }
+}
+
+mode_t current_umask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+void sync_directory(const char* path) {
+    char directory[path_capacity];
+    int keep = directory_length(path);
+    if (keep == 0) {
+        copy_path(directory, ".");
+    } else {
+        std::memcpy(directory, path, static_cast<size_t>(keep));
+        directory[keep] = '\0';
+    }
+    int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+bool is_temp_name_of(const char* name, const char* base) {
+    size_t base_length = std::strlen(base);
+    size_t infix_length = sizeof temp_infix - 1;
+    if (std::strncmp(name, base, base_length) != 0) return false;
+    if (std::strncmp(name + base_length, temp_infix, infix_length) != 0) return false;
+    const char* random = name + base_length + infix_length;
+    for (int i = 0; i < temp_random_length; i++) {
+        char ch = random[i];
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))) return false;
+    }
+    return random[temp_random_length] == '\0';
+}
+
+// Removes the temporary files that saves killed before their rename left
+// beside the deal file at path: only names of the pattern, only regular files
+// of this user, and only those no running save holds locked.
+void remove_leftovers(const char* path) {
+    char directory[path_capacity];
+    int keep = directory_length(path);
+    copy_path(directory, keep == 0 ? "." : path);
+    if (keep > 0) directory[keep] = '\0';
+    DIR* dir = opendir(directory);
+    if (dir == nullptr) return;
+    int dir_fd = dirfd(dir);
+    const char* base = path + keep;
+    while (const dirent* entry = readdir(dir)) {
+        if (!is_temp_name_of(entry->d_name, base)) continue;
+        int fd = openat(dir_fd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened, named;
+        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+            unlinkat(dir_fd, entry->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(dir);
+}
+
+enum class replace_result { done, in_place, failed };
+
+// Writes the text to a new file beside path and renames it over path. A file
+// that another user owns, or that has more names than this one, is written in
+// place instead, so its owner and its other names stay; so is one in a
+// directory that takes no new file.
+replace_result replace_file(const char* path, const struct stat* old, const char* text, int length) {
+    if (old != nullptr && (old->st_uid != geteuid() || old->st_nlink > 1)) return replace_result::in_place;
+    char temp[path_capacity];
+    if (std::snprintf(temp, sizeof temp, "%s%sXXXXXX", path, temp_infix) >= path_capacity) {
+        return replace_result::in_place;
+    }
+    int fd = mkstemp(temp);
+    if (fd < 0) return replace_result::in_place;
+    flock(fd, LOCK_EX);
+    mode_t mode = old != nullptr ? old->st_mode & 07777 : 0666 & ~current_umask();
+    bool written = fchmod(fd, mode) == 0 && write_all(fd, text, length) && fsync(fd) == 0;
+    if (!written || rename(temp, path) != 0) {
+        unlink(temp);
+        close(fd);
+        return replace_result::failed;
+    }
+    close(fd);
+    sync_directory(path);
+    return replace_result::done;
+}
+
+// The new text over the old from its start, then cut to its length: a deal
+// is never longer than a few hundred bytes, so this rarely needs new room.
+bool write_in_place(int fd, const char* text, int length) {
+    return write_all(fd, text, length) && ftruncate(fd, length) == 0 && fsync(fd) == 0;
+}
+
+// Beyond the file-size limit a write fails with EFBIG instead of ending the
+// program; the previous handling comes back after the save.
+void ignore_file_size_signal(struct sigaction* saved) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, saved);
 }
 
 }  // namespace
@@ -114,41 +247,67 @@ bool parse_deal_text(const char* text, std::size_t length, int* count, signed ch
     return true;
 }
 
-void write_file() {
+deal_file_status write_file() {
     char text[deal_text_capacity];
     int length = format_deal_text(n_cards_per_hand, hands, text);
 
-    char temp_name[] = "D_D_HAND.DAT.XXXXXX";
-    int fd = mkstemp(temp_name);
-    if (fd < 0) write_failed(nullptr, -1);
-    mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0 || !write_all(fd, text, length) || fsync(fd) != 0) {
-        write_failed(temp_name, fd);
+    char path[path_capacity];
+    struct stat old;
+    bool exists = false;
+    if (!resolve_deal_file(path, &old, &exists)) return deal_file_status::write_failed;
+    if (exists && !S_ISREG(old.st_mode)) return deal_file_status::not_regular;
+    // Opening the old file for writing is the test of whether this user may
+    // change it at all; without the right the old file must stay as it is.
+    int fd = -1;
+    if (exists) {
+        fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return deal_file_status::write_failed;
+        if (fstat(fd, &old) != 0 || !S_ISREG(old.st_mode)) {
+            close(fd);
+            return deal_file_status::not_regular;
+        }
     }
-    if (close(fd) != 0) write_failed(temp_name, -1);
-    if (rename(temp_name, deal_file_name) != 0) write_failed(temp_name, -1);
-    sync_current_directory();
+    struct sigaction saved_action;
+    ignore_file_size_signal(&saved_action);
+    replace_result replaced = replace_file(path, exists ? &old : nullptr, text, length);
+    bool saved = replaced == replace_result::done ||
+                 (replaced == replace_result::in_place && fd >= 0 && write_in_place(fd, text, length));
+    sigaction(SIGXFSZ, &saved_action, nullptr);
+    if (fd >= 0 && close(fd) != 0 && replaced != replace_result::done) saved = false;
+    if (!saved) return deal_file_status::write_failed;
+    remove_leftovers(path);
+    return deal_file_status::ok;
 }
 
-void read_file() {
-    std::FILE* file = std::fopen(deal_file_name, "rb");
-    if (file == nullptr) end_with_message("\a\a\nError opening D_D_HAND.DAT for reading\nExiting program\n");
+deal_file_status read_file() {
+    struct stat st;
+    if (stat(deal_file_name, &st) != 0) return deal_file_status::unreadable;
+    if (!S_ISREG(st.st_mode)) return deal_file_status::not_regular;
+    int fd = open(deal_file_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return deal_file_status::unreadable;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return deal_file_status::not_regular;
+    }
 
     // A valid deal is far shorter than this; a longer prefix can only hold
     // more blanks or a tail that is ignored anyway.
     static char text[1 << 16];
-    std::size_t length = std::fread(text, 1, sizeof text, file);
-    std::fclose(file);
-
-    int count = 0;
-    signed char slots[52];
-    if (parse_deal_text(text, length, &count, slots)) {
-        n_cards_per_hand = count;
-        for (int k = 0; k < 52; k++) hands[k] = slots[k];
-        return;
+    std::size_t length = 0;
+    while (length < sizeof text) {
+        ssize_t got = read(fd, text + length, sizeof text - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            close(fd);
+            return deal_file_status::unreadable;
+        }
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
     }
-    for (int k = 0; k < 52; k++) hands[k] = 0;
+    close(fd);
+
+    if (parse_deal_text(text, length, &n_cards_per_hand, hands)) return deal_file_status::ok;
+    for (signed char& slot : hands) slot = 0;
     n_cards_per_hand = 0;
-    print_error_msg(deal_file_damaged_msg);
+    return deal_file_status::damaged;
 }

@@ -1,8 +1,11 @@
 #include "console/console.h"
+#include "console/input_buffers.h"
+#include "deal/deal.h"
+#include "deal/deal_preparation.h"
 #include "dealfile/deal_file.h"
 #include "dialogue/dialogue.h"
-#include "program/deal_preparation.h"
-#include "program/globals.h"
+
+const char deal_file_damaged_msg[] = "Deal file D_D_HAND.DAT is damaged";
 
 namespace {
 
@@ -42,6 +45,28 @@ int read_number(int low, int high, int none) {
     int value = 0;
     if (!scan_first_int(inbuf, &value) || value < low || value > high) return none;
     return value;
+}
+
+[[noreturn]] void end_with_message(const char* text) {
+    stdout_write(text);
+    delay_ms(5000);
+    console_exit(0);
+}
+
+// The deal of the last run; a damaged file leaves the count at 0, so the
+// source question comes again with a note.
+void load_deal() {
+    switch (read_file()) {
+    case deal_file_status::ok: return;
+    case deal_file_status::damaged: print_error_msg(deal_file_damaged_msg); return;
+    default: end_with_message("\a\a\nError opening D_D_HAND.DAT for reading\nExiting program\n");
+    }
+}
+
+void save_deal() {
+    if (write_file() == deal_file_status::ok) return;
+    clear_window();
+    end_with_message("\a\a\nError opening data file for writing\nExiting program\n");
 }
 
 bool hands_full() {
@@ -95,7 +120,7 @@ void receive_input() {
             console_write("Use the data from the last run? ");
             if (read_yes()) {
                 console_write("Yes\r\n");
-                read_file();
+                load_deal();
                 continue;
             }
             console_write("No\r\n");
@@ -130,7 +155,7 @@ void receive_input() {
     console_write("\rSave Data? ");
     if (read_yes()) {
         console_write("Yes");
-        write_file();
+        save_deal();
     }
 
     leader = 3;

@@ -2,10 +2,25 @@
 // layout display and the key reader.
 #pragma once
 
+// Messages of the message line.
+extern const char err_msg2[45];
+extern const char err_msg3[45];
+extern const char err_msg4[45];
+extern const char err_msg5[45];
+extern const char err_msg6[45];
+extern const char err_msg7[45];
+extern const char err_msg8[45];
+
+// 1 while the message line may hold a message.
+extern int error_msg;
+
 // The whole set-up of one analysis: the deal (typed or from the deal file),
 // its confirmation and saving, the leader, the trumps and the two goals.
 // Returns with the deal prepared for the search.
 void receive_input();
+
+// The note on the message line when the deal file holds no valid deal.
+extern const char deal_file_damaged_msg[];
 
 // Message line, row 25 columns 1-45; the cursor is put back afterwards.
 void clear_error_msg();

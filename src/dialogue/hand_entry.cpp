@@ -1,6 +1,7 @@
 #include "console/console.h"
+#include "console/input_buffers.h"
+#include "deal/deal.h"
 #include "dialogue/dialogue.h"
-#include "program/globals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "console/console.h"
 #include "dialogue/dialogue.h"
-#include "program/globals.h"
+#include "deal/cards.h"
 
 void print_hand(const signed char* h, int j, int mode) {
     static const char* const labels[4] = {" S: ", " H: ", " D: ", " C: "};

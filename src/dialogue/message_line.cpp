@@ -1,6 +1,15 @@
 #include "console/console.h"
 #include "dialogue/dialogue.h"
-#include "program/globals.h"
+
+const char err_msg2[45] = "No Cards requested";
+const char err_msg3[45] = "Too Many Cards";
+const char err_msg4[45] = "Invalid selection, Try again";
+const char err_msg5[45] = "Card already used elsewhere, Try again";
+const char err_msg6[45] = "Entry out of sequence, Try again";
+const char err_msg7[45] = "Too few cards, Start entering hand again";
+const char err_msg8[45] = "Number out of acceptable range, try again";
+
+int error_msg;
 
 namespace {
 // Wide enough to cover the longest message.

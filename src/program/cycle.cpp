@@ -1,8 +1,9 @@
 #include "program/cycle.h"
 
+#include "console/input_buffers.h"
 #include "dialogue/dialogue.h"
-#include "program/globals.h"
 #include "program/processing.h"
+#include "search/search.h"
 
 void initialize() {
     for (int i = 0; i < 64; i++) {
@@ -33,6 +34,7 @@ void print_runtime(long runtime) {
 bool ask_again() {
     console_write("\r\n\nAgain? \a ");
     console_record_screen();
+    discard_typeahead();  // keys typed during the search are no answer
     getinput(input);
     input[0] = static_cast<signed char>(upcase(static_cast<char>(input[0])));
     if (input[0] != 'Y' && input[0] != 13) return false;

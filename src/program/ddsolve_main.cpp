@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "program/case_line.h"
-#include "program/processing.h"
+#include "deal/case_line.h"
+#include "search/analyse.h"
 
 static const char usage[] =
     "usage: ddsolve [FILE...]\n"
@@ -37,14 +37,13 @@ static bool solve_stream(std::istream& in) {
             all_good = false;
             continue;
         }
-        set_up_case(deal);
         auto start = std::chrono::steady_clock::now();
-        processing();
+        report analysed = analyse(deal, deal.goals_of());
         auto stop = std::chrono::steady_clock::now();
-        char report[512];
-        format_report(report, sizeof report);
+        char out[512];
+        format_report(analysed, out, sizeof out);
         long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
-        std::printf("%s ms=%lld\n", report, ms);
+        std::printf("%s ms=%lld\n", out, ms);
         std::fflush(stdout);
     }
     return all_good;
@@ -54,6 +53,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("ddsolve " DD_VERSION);
             return 0;
         }
     }

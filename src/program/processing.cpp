@@ -1,89 +1,27 @@
 #include "program/processing.h"
 
 #include "console/console.h"
-#include "program/globals.h"
-#include "search/search.h"
+#include "deal/deal.h"
+#include "program/progress_display.h"
 
-int reported_tricks_north;
-int reported_line_length;
-
-// The first tricks with this suit led: the leader's non-equivalent leads in
-// it times each follower's plays to it, all counted before the first card.
-static int first_tricks_in(int suit, int leader_holds_suit) {
-    int l0 = get_card_play_options_3(leader, suit, temp_list);
-    int l1 = get_card_play_options_3((leader + 1) % 4, suit, temp_list);
-    int l2 = get_card_play_options_3((leader + 2) % 4, suit, temp_list);
-    int l3 = get_card_play_options_3((leader + 3) % 4, suit, temp_list);
-    return (leader_holds_suit != 0 ? l0 : 0) * l1 * l2 * l3;
-}
-
-void first_bounds(int* losable_player, int* losable_non_player) {
-    int n = n_tricks;
-    bool north_south = (leader & 1) == 0;
-    *losable_player = n + 1 - (north_south ? n_easy_tricks_ns : n_easy_tricks_ew);
-    *losable_non_player = n + 1 - (north_south ? n_easy_tricks_ew : n_easy_tricks_ns);
-}
-
-// Cards of card.list, in whole tricks from the first, that are a legal play of
-// the deal: each card held by the player whose turn it is, suit followed while
-// the player holds it, each trick led by the winner of the one before. Once a
-// goal has fallen the search leaves positions it never wrote or cards of
-// abandoned lines in the line; the report stops before the first such trick.
-static int legal_line_length() {
-    int holder[64];
-    int held[100];
-    for (int x = 0; x < 64; x++) holder[x] = cards_present[x];
-    for (int i = 0; i < 100; i++) held[i] = dist[i];
-    int on_lead = leader;
-    for (int t = 0; t < n_tricks; t++) {
-        const signed char* trick = &card.list[4 * t];
-        int suit_led = trick[0] & 240;
-        int winning = trick[0];
-        for (int j = 0; j < 4; j++) {
-            int x = trick[j];
-            int player = (on_lead + j) & 3;
-            if (x < 0 || x > 63 || holder[x] != player) return 4 * t;
-            if (j > 0 && (x & 240) != suit_led && held[4 * player + suit_led] > 0) return 4 * t;
-            winning = beats(winning, x, trumps);
-        }
-        for (int j = 0; j < 4; j++) {
-            int x = trick[j];
-            held[4 * holder[x] + (x & 240)]--;
-            holder[x] = 4;
-        }
-        on_lead = owner[winning];
-    }
-    return 4 * n_tricks;
-}
-
-void processing() {
-    s_plays = first_tricks_in(0, s[leader]);
-    h_plays = first_tricks_in(16, h[leader]);
-    d_plays = first_tricks_in(32, d[leader]);
-    c_plays = first_tricks_in(48, c[leader]);
-    n_plays = s_plays + h_plays + d_plays + c_plays;
+// The search's progress display writes from row 5 downward; the report from
+// row 6 on writes over it.
+static void show_first_tricks(int first_tricks) {
+    forget_progress_display();
     set_window(1, 1, 80, 25);
     move_cursor(1, 4);
-    console_printf("There are %d first tricks\r\n", n_plays);
+    console_printf("There are %d first tricks\r\n", first_tricks);
+}
 
-    int losable_player;
-    int losable_non_player;
-    first_bounds(&losable_player, &losable_non_player);
-
-    int n = n_tricks;
-    int tricks_won_north;
-    if (n == 1) {
-        int winner = eval_last_trick_f(leader, 0);
-        tricks_won_north = (winner & 1) == 0 ? 1 : 0;
-    } else {
-        int ret_tricks_won = eval_1(0, n_total_cards, leader, losable_player, losable_non_player);
-        tricks_won_north = (leader & 1) == 0 ? ret_tricks_won : n - ret_tricks_won;
-    }
-
-    reported_tricks_north = tricks_won_north;
-    reported_line_length = legal_line_length();
+report processing() {
+    deal_setup deal{leader, trumps, n_cards_per_hand, {}};
+    for (int i = 0; i < 52; i++) deal.hands[i] = hands[i];
+    install_analysis_hooks({show_first_tricks, show_progress});
+    report result = analyse(deal, {n_easy_tricks_ns, n_easy_tricks_ew});
+    install_analysis_hooks({});
     set_window(1, 1, 80, 25);
     move_cursor(1, 6);
-    console_printf("North won %d tricks\r\nCards Played = ", tricks_won_north);
-    print_line_of_play(reported_line_length);
+    console_printf("North won %d tricks\r\nCards Played = ", result.tricks_north);
+    print_line_of_play(result.line, result.line_length);
+    return result;
 }

@@ -1,13 +1,8 @@
-// The solver driver: counts the first tricks, runs the search, reports.
+// The solver driver of the interactive analyser: analyses the deal the
+// set-up left, showing the count of first tricks and the progress display
+// while it runs, then reports North-South's tricks and the line of play.
 #pragma once
 
-void processing();
+#include "search/analyse.h"
 
-// The bounds the search starts from: one more than the tricks the leader's
-// side, and the other side, may lose and still reach its goal.
-void first_bounds(int* losable_player, int* losable_non_player);
-
-// What the last report printed: North-South's tricks, and the number of cards
-// of card.list shown as the line of play (whole tricks of a legal play).
-extern int reported_tricks_north;
-extern int reported_line_length;
+report processing();

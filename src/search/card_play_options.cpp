@@ -1,4 +1,3 @@
-#include "program/globals.h"
 #include "search/search.h"
 
 // k is equivalent to last, the card visited before it in the same suit, when

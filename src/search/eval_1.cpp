@@ -60,10 +60,7 @@ static int search_leads(int card_n, int length, int player, int losable_player, 
 // below as the tricks left do, so the key holds it so.
 template <family F>
 static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
-    if (card_n == 0) {
-        begin_table_search();
-        forget_progress_display();
-    }
+    if (card_n == 0) begin_table_search();
     if (!use_transposition_table || card_n < first_memo_position)
         return search_leads<F>(card_n, length, player, losable_player, losable_non_player);
     int best_possible = n_cards_left_per_hand;

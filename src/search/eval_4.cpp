@@ -1,66 +1,9 @@
 // The fourth hand: completes the trick, settles the last trick or starts the
-// next one, and shows the progress of the search.
+// next one, and reports the progress of the search.
 #include <algorithm>
-#include <cstring>
 
-#include "console/console.h"
 #include "search/search.h"
 #include "search/search_level.h"
-
-bool exact_b_family_entry = true;
-unsigned long long search_calls = 0;
-
-// Positions from..to of card.list, each trick on a line of its own.
-static void print_tricks(int from, int to) {
-    char text[64 * 6 + 1];
-    char* at = text;
-    for (int i = from; i < to; i++) {
-        if (i % 4 == 0) {
-            *at++ = '\r';
-            *at++ = '\n';
-        }
-        int y = card.list[i];
-        *at++ = suit_letter[y];
-        *at++ = ':';
-        *at++ = sy[y];
-        *at++ = ' ';
-    }
-    *at = '\0';
-    console_write(text);
-}
-
-void print_line_of_play(int n_cards) { print_tricks(0, n_cards); }
-
-// The cards the progress display shows, when the screen holds them as the
-// display left them, one trick a row below the heading at row 5 (nothing
-// else writes to the screen while the search runs).
-static signed char shown[64];
-static bool shown_in_place = false;
-
-void forget_progress_display() { shown_in_place = false; }
-
-// The display is rewritten for every card tried at its position; the rows of
-// the tricks that did not change already hold what a rewrite would write.
-void show_progress(int card_n) {
-    int n_cards = card_n + 1;
-    if (shown_in_place) {
-        int first = 0;
-        while (first < n_cards && shown[first] == card.list[first]) first++;
-        if (first == n_cards) return;
-        first -= first % 4;
-        std::memcpy(shown + first, card.list + first, static_cast<size_t>(n_cards - first));
-        move_cursor(1, 5 + first / 4);
-        print_tricks(first, n_cards);
-        return;
-    }
-    move_cursor(1, 5);
-    console_write("Now playing trick one as");
-    bool heading_on_one_row = cursor_row() == 5 && cursor_column() == 25;
-    print_line_of_play(n_cards);
-    // Only where no row wrapped and nothing scrolled does a row keep its place.
-    shown_in_place = heading_on_one_row && cursor_row() == 5 + (n_cards + 3) / 4;
-    std::memcpy(shown, card.list, static_cast<size_t>(n_cards));
-}
 
 // The trick just completed took a bound from 1 to 0: winner (bound
 // losable_winner) leads in the b family, with L tricks left. After such a trick
@@ -158,7 +101,7 @@ static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length
             if (ours) return best_possible;
         }
         play_card(player, card_played, card_n);
-        if (card_n == 4 * n_cards_per_hand - 25) show_progress(card_n);
+        if (card_n == 4 * n_cards_per_hand - 25 && search_progress != nullptr) search_progress(card.list, card_n + 1);
         n_cards_left_per_hand--;
         int tricks_won_by_player;
         if (n_cards_left_per_hand == 1) {

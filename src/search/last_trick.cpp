@@ -1,4 +1,3 @@
-#include "program/globals.h"
 #include "search/search.h"
 
 // Each hand holds one card, somewhere among its 13 slots.

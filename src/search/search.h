@@ -3,6 +3,21 @@
 // its cards in place through location; the position is never copied.
 #pragma once
 
+#include "deal/deal.h"
+
+// ---- Search state ----
+
+// A line of play: one card code per position, 0 to 4 * n_cards_per_hand - 1.
+struct list {
+    signed char list[64];
+};
+
+extern list card;                             // the line of play
+extern signed char current_winning_card[64];  // [position]: the card winning the trick after it
+extern int options[64];                       // option count of the hand at each position
+extern signed char temp_list[64];             // the first tricks' count's scratch list
+extern int s_plays, h_plays, d_plays, c_plays, n_plays;  // first tricks, by suit led
+
 // ---- Card-play options ----
 
 // The leader's legal, non-equivalent cards (any card), in hand order.
@@ -24,14 +39,9 @@ inline int beats(int x, int t, int trump_suit) {
     return (t & 240) == trump_suit ? t : x;
 }
 
-// The first n_cards positions of card.list on the console, one trick a line,
-// each card as suit letter, colon, rank symbol and a blank.
-void print_line_of_play(int n_cards);
-// The progress display: the line being searched, positions 0 to card_n, one
-// trick a row below the heading at row 5.
-void show_progress(int card_n);
-// A new search: the progress display starts anew.
-void forget_progress_display();
+// Called with card.list and its length for every card tried at the fourth
+// card of trick n_cards_per_hand - 6, when set (see analysis_hooks).
+extern void (*search_progress)(const signed char* line, int n_cards);
 
 // ---- Search levels ----
 //

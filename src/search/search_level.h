@@ -4,11 +4,23 @@
 
 #include <cstring>
 
-#include "program/globals.h"
 #include "search/transposition_table.h"
 
-// plain: the search proper; b: the one trick after a bound fell to 0;
-// a: every trick after that.
+// The three families of the four seat levels. plain is the search proper.
+// When a trick takes a side's bound to 0 (that side can no longer reach its
+// goal, nor better a line already found), the trick after it is searched in
+// the b family, led by the side that took the trick, and every trick after
+// that in the a family, led by the failed side; both follow only lines in
+// which the failed side keeps taking tricks. The letters of the level
+// functions do not follow the family's: each level calls the next seat's
+// function of its own family.
+//
+//   family   leader    second    third     fourth    the fourth hand is
+//   plain    eval_1    eval_2    eval_3    eval_4    either side
+//   b        eval_1b   eval_2a   eval_3b   eval_4a   the failed side
+//   a        eval_1a   eval_2b   eval_3a   eval_4b   the winning side
+//
+// The number of the family (0, 1, 2) is part of the table's key.
 enum class family { plain, b, a };
 
 // Out of play in place: its slot emptied, its suit count lowered.

@@ -1,36 +1,24 @@
 // The memo of the search: what a leader level returned for a position, and
 // what it did to the line of play, so that reaching the same position again,
 // or one that differs from it only in cards already gone, costs one look-up.
-// Statically allocated; a new generation at the start of every search makes
-// the old entries void.
+// A new generation at the start of every search makes the old entries void.
+//
+// Its parts: the key (table_key.h), the two forms of entry
+// (table_entries.h), the buckets with their replacement and growth
+// (table_buckets.h) and the reservation of their memory (table_memory.h).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "program/globals.h"
 #include "search/search.h"
+#include "search/table_key.h"
 
 // Off: every level is searched (the identity tests and benchmarks compare).
 extern bool use_transposition_table;
 
 // Bit x set while card x is held by someone; kept by playing and taking back.
 extern std::uint64_t held_cards;
-
-inline std::uint64_t card_bit(int x) { return std::uint64_t{1} << x; }
-
-// A leader level's position within one search. Which cards are gone does not
-// matter to the search, only the order of the cards still held within each
-// suit and who holds them (see eval_1.cpp), so the key holds, for the held
-// cards in code order, the owners' two bits in two words, then the lengths of
-// three suits and the tricks left; and the family, the player and the two
-// bounds.
-struct table_key {
-    std::uint64_t owner_low_bits;   // and the suit lengths and tricks left
-    std::uint64_t owner_high_bits;  // and the family, player and bounds
-};
-
-table_key leader_key(std::uint64_t held, int family_number, int player, int losable_player, int losable_non_player);
 
 // Starts loading the bucket of key into the caches.
 void prefetch_entry(const table_key& key);
@@ -54,9 +42,9 @@ extern int short_entry_tricks_in_use;
 void begin_table_search();
 
 // A hit: writes the line of play from line[0] on as the level left it, each
-// card named by its place among the cards held, and returns the level's
-// result. A miss: returns -2 and writes nothing.
-int replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length);
+// card named by its place among the cards held, gives the level's result
+// and returns true. A miss: returns false and writes nothing.
+bool replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result);
 
 // line[0..length): the cards the level left, 0 where it left the line alone.
 void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work,
@@ -69,8 +57,8 @@ void store_entry(const table_key& key, std::uint64_t held, int result, unsigned 
 template <typename Level>
 inline int through_table(const table_key& key, int card_n, int length, Level level) {
     signed char* line = card.list + card_n;
-    int replayed = replay_entry(key, held_cards, line, length);
-    if (replayed != -2) return replayed;
+    int replayed;
+    if (replay_entry(key, held_cards, line, length, &replayed)) return replayed;
     signed char saved[64];
     std::memcpy(saved, line, static_cast<size_t>(length));
     std::memset(line, 0, static_cast<size_t>(length));

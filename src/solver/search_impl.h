@@ -241,31 +241,31 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
         u64 others = held & ~mine;
         u64 run_cards = others == 0 ? mine : mine & above(highest(others));
         int run = detail::count(run_cards);
-        int tricks = run < safe ? run : safe;
+        int cashed = run < safe ? run : safe;
         u64 partner_cards = hand[partner] & held;
         // With the opponents out of the suit and partner void, the leader's
         // small cards win too, by the lengths alone.
         bool longer = safe == 13 && partner_cards == 0 && run >= len_lho && run >= len_rho;
-        if (longer) tricks = detail::count(mine);
+        if (longer) cashed = detail::count(mine);
         if (trump_cards != 0 && s != trumps && partner_cards == 0 && partner_has_trumps) {
-            if (tricks > discards) tricks = discards;
-            discards -= tricks;
+            if (cashed > discards) cashed = discards;
+            discards -= cashed;
         }
-        if (tricks == 0) continue;
-        int by_rank = tricks < run ? tricks : run;
+        if (cashed == 0) continue;
+        int by_rank = cashed < run ? cashed : run;
         if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
             u64 top = run_cards;
             for (int k = by_rank; k < run; k++) top &= top - 1;
             out.used[s] = bit(lowest(top));
         }
-        out.tricks[s] = tricks;
-        out.total += tricks;
+        out.tricks[s] = cashed;
+        out.total += cashed;
     }
     int n = detail::count(hand[leader]);
     if (out.total > n) out.total = n;
 }
 
-// The leader's quick tricks, or partner's after a low lead to partner's top
+// The leader's quick cashed, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
 void engine_state::cashable(int leader, cash_count& out) const {
     quick_tricks(leader, out);

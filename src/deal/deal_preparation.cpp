@@ -1,9 +1,15 @@
-#include "program/deal_preparation.h"
+#include "deal/deal_preparation.h"
 
-#include "program/globals.h"
+#include "deal/deal.h"
 
+// The owners go too, so that a deal discarded at the confirmation leaves no
+// owner behind for a card the next deal does not hold.
 void deal_reset() {
-    for (int x = 0; x < 64; x++) cards_present[x] = 4;
+    for (int x = 0; x < 64; x++) {
+        cards_present[x] = 4;
+        owner[x] = 0;
+        side_owner[x] = 0;
+    }
     for (int k = 0; k < 52; k++) hands[k] = 0;
     n_cards_per_hand = 0;
 }
@@ -59,4 +65,14 @@ void deal_locate_cards() {
         int x = hands[i];
         if (x != 0) location[x] = &hands[i];
     }
+}
+
+void prepare_deal(const deal_setup& deal) {
+    deal_reset();
+    for (int i = 0; i < 52; i++) hands[i] = deal.hands[i];
+    n_cards_per_hand = deal.n_cards;
+    deal_derive();
+    leader = deal.leader;
+    trumps = deal.trumps;
+    deal_locate_cards();
 }

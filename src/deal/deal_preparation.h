@@ -1,6 +1,8 @@
 // Turning hands and n_cards_per_hand into the state the search needs.
 #pragma once
 
+#include "deal/deal.h"
+
 // Empties the deal: every hand slot 0, no card present, count 0.
 void deal_reset();
 
@@ -15,3 +17,8 @@ void deal_derive();
 
 // Where each dealt card sits in hands; run last, once the deal is final.
 void deal_locate_cards();
+
+// The whole preparation for a deal given at once, as the set-up dialogue
+// leaves it: the owners cleared, the deal laid into hands, derived and
+// located, the leader and the trumps set. The goals are not touched.
+void prepare_deal(const deal_setup& deal);

@@ -1,12 +1,6 @@
-#include "program/case_line.h"
+#include "deal/case_line.h"
 
-#include <cstdio>
 #include <cstring>
-
-#include "program/cycle.h"
-#include "program/deal_preparation.h"
-#include "program/globals.h"
-#include "program/processing.h"
 
 static const char ranks[] = "AKQJT98765432";
 
@@ -73,7 +67,7 @@ static const char* read_hand(const char* field, signed char* slots, bool* used, 
     return nullptr;
 }
 
-case_read read_case_line(const char* text, case_deal* deal, const char** reason) {
+static case_read read_into(const char* text, case_deal* deal, const char** reason) {
     while (is_blank(*text)) text++;
     if (*text == '#') return case_read::skip;
     char fields[9][32];
@@ -105,25 +99,11 @@ case_read read_case_line(const char* text, case_deal* deal, const char** reason)
     return *reason == nullptr ? case_read::ok : case_read::bad;
 }
 
-void set_up_case(const case_deal& deal) {
-    initialize();
-    deal_reset();
-    for (int i = 0; i < 52; i++) hands[i] = deal.hands[i];
-    n_cards_per_hand = deal.n_cards;
-    deal_derive();
-    leader = deal.leader;
-    trumps = deal.trumps;
-    n_easy_tricks_ns = deal.goal_ns;
-    n_easy_tricks_ew = deal.goal_ew;
-    deal_locate_cards();
-}
-
-void format_report(char* out, int size) {
-    int at = std::snprintf(out, static_cast<size_t>(size), "first_tricks=%d north=%d line=", n_plays,
-                           reported_tricks_north);
-    for (int i = 0; i < reported_line_length && at < size; i++) {
-        int x = card.list[i];
-        at += std::snprintf(out + at, static_cast<size_t>(size - at), "%s%c%c", i > 0 ? "," : "", suit_letter[x],
-                            sy[x]);
-    }
+// Read into a deal of its own, so that a refused line leaves the caller's
+// deal as it was.
+case_read read_case_line(const char* text, case_deal* deal, const char** reason) {
+    case_deal read{};
+    case_read result = read_into(text, &read, reason);
+    if (result == case_read::ok) *deal = read;
+    return result;
 }
