@@ -138,7 +138,7 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
             score = needed && wins_now ? 50 - rank : -40 - rank;
         } else {
             // A discard: a low card from a long suit.
-            score = -rank + 2 * detail::count(hand[player] & suit_mask(c >> 4));
+            score = -rank + 2 * detail::count(hand[player] & suit_mask(c >> 4)) - (c == highest(remaining & suit_mask(c >> 4)) ? 30 : 0);
         }
         cards[n] = c;
         scores[n] = score;
