@@ -91,7 +91,7 @@ struct engine_state final : searcher {
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
     void quick_tricks(int leader, cash_count& out) const;
-    void cashable(int leader, cash_count& out) const;
+    void cashable(int leader, int need, cash_count& out) const;
     int trump_winners(int side, u64& used) const;
 
     bool can_beat(int player, int lead_suit, int winning) const;

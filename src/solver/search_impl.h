@@ -267,8 +267,9 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 
 // The leader's quick cashed, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
-void engine_state::cashable(int leader, cash_count& out) const {
+void engine_state::cashable(int leader, int need, cash_count& out) const {
     quick_tricks(leader, out);
+    if (out.total >= need) return;
     int partner = leader ^ 2;
     bool crossing = false;
     for (int s = 0; s < 4; s++) {
@@ -340,7 +341,7 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         // Bounds of each side's tricks: the leader's cashable tricks, and
         // each side's top trumps, which win a trick each per hand.
         cash_count cash;
-        cashable(leader, cash);
+        cashable(leader, ns ? target : n - target + 1, cash);
         u64 used_ns = 0;
         u64 used_ew = 0;
         int q = cash.total;
