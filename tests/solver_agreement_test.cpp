@@ -10,7 +10,6 @@
 #include "scoped_setting.h"
 #include "search/analyse.h"
 #include "search/exact_line.h"
-#include "search/search.h"
 #include "search_support.h"
 #include "solver_support.h"
 
@@ -23,7 +22,8 @@ struct random_set {
 
 class SolverAgainstSearch : public testing::TestWithParam<random_set> {};
 
-// Goals 0 0: the count of the analyser's full search is the exact result.
+// Goals 0 0: the count of the analyser's full search is the exact result
+// (left to itself the analyser would ask the engine).
 TEST_P(SolverAgainstSearch, CountEqualsTheAnalysersCount) {
     scoped_setting<bool> full_search(full_search_forced, true);
     const random_set& set = GetParam();

@@ -100,4 +100,21 @@ TEST(SolverExact, QueriesAnywhereInATrickAgreeWithMinimax) {
     for (int k = 0; k < 4; k++) EXPECT_GT(by_n_played[k], 50) << k << " cards played";
 }
 
+// The search built for any processor gives the same answers as the one
+// this processor runs by default.
+TEST(SolverExact, BothBuildsOfTheSearchAgree) {
+    solver::engine usual(std::size_t{16} << 20);
+    solver::engine portable(std::size_t{16} << 20, true);
+    for (const solver::position& p : random_positions(300)) {
+        EXPECT_EQ(portable.ns_tricks(p), brute_force_ns(p));
+        EXPECT_EQ(portable.ns_tricks(p), usual.ns_tricks(p));
+    }
+    int index = 0;
+    for (const reference_case& rc : read_reference("dd_small.txt")) {
+        if (index++ % 4 != 0) continue;
+        solver::position p = position_of(parse_case(rc.text));
+        EXPECT_EQ(portable.ns_tricks(p), field_value(rc.expected, "north")) << rc.text;
+    }
+}
+
 }  // namespace

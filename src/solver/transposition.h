@@ -7,10 +7,14 @@
 // lie side by side in blocks, so a lookup reads memory in order.
 #pragma once
 
+#ifndef SOLVER_ISA
+#error "SOLVER_ISA names the processor variant being built"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 
-namespace solver::detail {
+namespace solver::SOLVER_ISA::detail {
 
 // The low six bits of each half of mask are never places (13 cards fill the
 // top 26), so they carry the entry's bounds and its best lead.
@@ -64,4 +68,4 @@ private:
     std::size_t used_ = 0;
 };
 
-}  // namespace solver::detail
+}  // namespace solver::SOLVER_ISA::detail

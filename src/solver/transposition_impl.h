@@ -1,3 +1,6 @@
+// The table's code, compiled into each processor variant.
+#pragma once
+
 #include "solver/transposition.h"
 
 #include <cstdlib>
@@ -8,7 +11,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace solver::detail {
+namespace solver::SOLVER_ISA::detail {
 
 namespace {
 constexpr std::size_t block_bytes = sizeof(table_block);
@@ -136,4 +139,4 @@ void transposition_table::clear() {
     used_ = 0;
 }
 
-}  // namespace solver::detail
+}  // namespace solver::SOLVER_ISA::detail

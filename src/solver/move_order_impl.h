@@ -1,9 +1,11 @@
 // The order in which a hand's cards are tried: the likely best first, so
 // that the first card usually settles the question and the rest are cut off.
 // Only the order changes; every card is still tried when needed.
+#pragma once
+
 #include "solver/engine_state.h"
 
-namespace solver {
+namespace solver::SOLVER_ISA {
 
 using namespace detail;
 
@@ -59,7 +61,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         bool opponents_ruff = void_with_trumps(lho, s) || void_with_trumps(rho, s);
         int score;
         if ((hand[leader] & bit(top)) != 0) {
-            score = c == highest(mine) ? 60 : 5;
+            score = c == highest(mine) ? 33 : 5;
         } else if ((hand[partner] & bit(top)) != 0) {
             score = c == lowest(mine) ? 45 : 5;
         } else {
@@ -67,6 +69,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
             // that forces their winner out.
             int second = highest(held & ~bit(top));
             score = c == highest(mine) && c == second ? 30 : c == lowest(mine) ? 20 : 0;
+            if (c == lowest(mine) && (hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) score += 15;
         }
         if (opponents_ruff) score -= 40;
         if (void_with_trumps(partner, s) && !void_with_trumps(lho, s)) score += 30;
@@ -135,7 +138,7 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
             score = needed && wins_now ? 50 - rank : -40 - rank;
         } else {
             // A discard: a low card from a long suit.
-            score = -rank + 2 * detail::count(hand[player] & suit_mask(c >> 4));
+            score = -rank + 2 * detail::count(hand[player] & suit_mask(c >> 4)) - (c == highest(remaining & suit_mask(c >> 4)) ? 30 : 0);
         }
         cards[n] = c;
         scores[n] = score;
@@ -144,4 +147,4 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
     return sorted(cards, scores, n, moves);
 }
 
-}  // namespace solver
+}  // namespace solver::SOLVER_ISA

@@ -3,12 +3,14 @@
 // search also returns the cards whose places decided it (per suit, all cards
 // at or above the lowest of them must have the same owners for the answer to
 // hold), so that a table entry serves every position that agrees there.
+#pragma once
+
 #include <cstring>
 #include <utility>
 
 #include "solver/engine_state.h"
 
-namespace solver {
+namespace solver::SOLVER_ISA {
 
 using namespace detail;
 
@@ -61,6 +63,47 @@ bool won_by_rank(const trick_frame& t) {
 }
 
 }  // namespace
+
+void engine_state::load(const position& p) {
+    remaining = 0;
+    lengths = 0;
+    for (int pl = 0; pl < 4; pl++) {
+        hand[pl] = 0;
+        for (int s = 0; s < 4; s++) {
+            u64 cards = u64{p.holding[pl][s] & 0x7FFCu} << (16 * s);
+            hand[pl] |= cards;
+            lengths |= u64(detail::count(cards)) << (4 * (4 * pl + s));
+        }
+        remaining |= hand[pl];
+    }
+    for (int s = 0; s < 4; s++) {
+        owners[s] = 0;
+        int place = 0;
+        for (int r = 14; r >= 2; r--) {
+            int c = make_card(s, r);
+            if ((remaining & bit(c)) == 0) continue;
+            int owner = 0;
+            while ((hand[owner] & bit(c)) == 0) owner++;
+            owners[s] |= static_cast<std::uint32_t>(owner) << (30 - 2 * place++);
+        }
+    }
+    trumps = p.trumps;
+    root_played = p.n_played;
+    trick_frame& t = tricks[0];
+    t.leader = p.trick_leader & 3;
+    for (int k = 0; k < p.n_played; k++) {
+        int c = p.played[k];
+        t.cards[k] = c;
+        if (k == 0) {
+            t.lead_suit = c >> 4;
+            t.win_card = c;
+            t.win_player = t.leader;
+        } else if (beats(c, t.win_card, trumps)) {
+            t.win_card = c;
+            t.win_player = (t.leader + k) & 3;
+        }
+    }
+}
 
 std::uint32_t engine_state::play(int player, int card) {
     int s = card >> 4;
@@ -198,34 +241,35 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
         u64 others = held & ~mine;
         u64 run_cards = others == 0 ? mine : mine & above(highest(others));
         int run = detail::count(run_cards);
-        int suit_tricks = run < safe ? run : safe;
+        int cashed = run < safe ? run : safe;
         u64 partner_cards = hand[partner] & held;
         // With the opponents out of the suit and partner void, the leader's
         // small cards win too, by the lengths alone.
         bool longer = safe == 13 && partner_cards == 0 && run >= len_lho && run >= len_rho;
-        if (longer) suit_tricks = detail::count(mine);
+        if (longer) cashed = detail::count(mine);
         if (trump_cards != 0 && s != trumps && partner_cards == 0 && partner_has_trumps) {
-            if (suit_tricks > discards) suit_tricks = discards;
-            discards -= suit_tricks;
+            if (cashed > discards) cashed = discards;
+            discards -= cashed;
         }
-        if (suit_tricks == 0) continue;
-        int by_rank = suit_tricks < run ? suit_tricks : run;
+        if (cashed == 0) continue;
+        int by_rank = cashed < run ? cashed : run;
         if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
             u64 top = run_cards;
             for (int k = by_rank; k < run; k++) top &= top - 1;
             out.used[s] = bit(lowest(top));
         }
-        out.tricks[s] = suit_tricks;
-        out.total += suit_tricks;
+        out.tricks[s] = cashed;
+        out.total += cashed;
     }
     int n = detail::count(hand[leader]);
     if (out.total > n) out.total = n;
 }
 
-// The leader's quick tricks, or partner's after a low lead to partner's top
+// The leader's quick cashed, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
-void engine_state::cashable(int leader, cash_count& out) const {
+void engine_state::cashable(int leader, int need, cash_count& out) const {
     quick_tricks(leader, out);
+    if (out.total >= need) return;
     int partner = leader ^ 2;
     bool crossing = false;
     for (int s = 0; s < 4; s++) {
@@ -297,7 +341,7 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         // Bounds of each side's tricks: the leader's cashable tricks, and
         // each side's top trumps, which win a trick each per hand.
         cash_count cash;
-        cashable(leader, cash);
+        cashable(leader, ns ? target : n - target + 1, cash);
         u64 used_ns = 0;
         u64 used_ew = 0;
         int q = cash.total;
@@ -496,4 +540,4 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     return !ns;
 }
 
-}  // namespace solver
+}  // namespace solver::SOLVER_ISA
