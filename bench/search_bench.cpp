@@ -151,8 +151,8 @@ void report(benchmark::State& state, const std::vector<expected_deal>& deals, co
     state.counters["calls_per_finished_deal"] = finished_ms.empty() ? 0 : calls / static_cast<double>(finished_ms.size());
 }
 
-// Half the processors, and no more than three: a long search may take up to
-// five sixteenths of the machine's memory for its tables.
+// Half the processors, and no more than three: a long search may take its
+// table up to the cap on its memory, by default a quarter of the machine's.
 int n_parallel() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 3); }
 
 // Args: cards per hand, table on (1) or off (0).

@@ -2,32 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "command_run.h"
+
 namespace {
 
-struct run_result {
-    std::string out;
-    int status;
-};
-
-run_result run_ddsolve(const std::string& arguments) {
-    std::string command = std::string(DDSOLVE_BIN) + " " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    run_result result{"", -1};
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+run_result run_ddsolve(const std::string& arguments) { return run_command(std::string(DDSOLVE_BIN) + " " + arguments); }
 
 std::string write_cases(const std::string& name, const std::string& text) {
     std::string path = testing::TempDir() + name;

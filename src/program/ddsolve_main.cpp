@@ -7,6 +7,7 @@
 #include <string>
 
 #include "deal/case_line.h"
+#include "program/environment.h"
 #include "search/analyse.h"
 #include "search/exact_line.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    take_table_memory_setting("ddsolve");
     int first_file = 1;
     if (argc > 1 && std::strcmp(argv[1], "--full-search") == 0) {
         full_search_forced = true;
