@@ -16,24 +16,6 @@
 
 namespace {
 
-// The deal as a case line.
-std::string case_text(const case_deal& deal) {
-    static const char ranks[] = " AKQJT98765432";
-    std::string text{"NESW"[deal.leader], ' ', deal.trumps < 0 ? 'N' : "SHDC"[deal.trumps / 16]};
-    for (int goal : {deal.goal_ns, deal.goal_ew}) text.append(" ").append(std::to_string(goal));
-    for (int p = 0; p < 4; p++) {
-        text += ' ';
-        for (int suit = 0; suit < 4; suit++) {
-            if (suit > 0) text += '.';
-            for (int k = 0; k < deal.n_cards; k++) {
-                int code = deal.hands[13 * p + k];
-                if (code / 16 == suit) text += ranks[code % 16];
-            }
-        }
-    }
-    return text;
-}
-
 std::string random_batch(std::uint64_t seed, int n_deals, int most_cards) {
     deal_stream stream{seed};
     std::string text;

@@ -81,6 +81,16 @@ TEST(Ddsolve, ExitStatusZeroWhenEveryLineIsADeal) {
     EXPECT_EQ(result.status, 0);
 }
 
+// The full search forced: the same reports, and the option is no file name.
+TEST(Ddsolve, FullSearchOptionGivesTheSameReports) {
+    std::string first = write_temp_file("full_search.txt", "N H 0 0 ..Q4. 3.7.. A8... .4..8\n");
+    ddsolve_run result = run_ddsolve_command("--full-search " + first + " < " + first);
+    EXPECT_EQ(without_times(result.out), "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\n");
+    EXPECT_EQ(result.status, 0);
+    ddsolve_run from_stdin = run_ddsolve_command("--full-search < " + write_temp_file("full_search_cases.txt", cases));
+    EXPECT_EQ(without_times(from_stdin.out), expected);
+}
+
 const char good_line[] = "N H 0 0 ..Q4. 3.7.. A8... .4..8\n";
 const char good_report[] = "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\n";
 

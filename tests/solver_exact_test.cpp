@@ -14,7 +14,15 @@ namespace {
 struct reference_file {
     const char* name;
     int every;  // every how many-th deal is checked
+    int first;  // from this one on
 };
+
+// The full deals take long under the sanitizers: there every tenth.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int full_every = 10;
+#else
+constexpr int full_every = 4;
+#endif
 
 class SolverReference : public testing::TestWithParam<reference_file> {};
 
@@ -25,7 +33,7 @@ TEST_P(SolverReference, CountEqualsTheReference) {
     int index = 0;
     int checked = 0;
     for (const reference_case& rc : read_reference(GetParam().name)) {
-        if (index++ % GetParam().every != 0) continue;
+        if (index++ % GetParam().every != GetParam().first) continue;
         case_deal deal = parse_case(rc.text);
         solver::position p = position_of(deal);
         EXPECT_EQ(engine.ns_tricks(p), field_value(rc.expected, "north")) << rc.text;
@@ -35,10 +43,14 @@ TEST_P(SolverReference, CountEqualsTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SolverReference,
-                         testing::Values(reference_file{"dd_small.txt", 1}, reference_file{"dd_goals.txt", 1}),
+                         testing::Values(reference_file{"dd_small.txt", 1, 0}, reference_file{"dd_goals.txt", 1, 0},
+                                         reference_file{"dd_full.txt", full_every, 0},
+                                         reference_file{"dd_full.txt", full_every, 1},
+                                         reference_file{"dd_full.txt", full_every, 2},
+                                         reference_file{"dd_full.txt", full_every, 3}),
                          [](const testing::TestParamInfo<reference_file>& param_info) {
                              std::string name = param_info.param.name;
-                             return name.substr(0, name.find('.'));
+                             return name.substr(0, name.find('.')) + "_" + std::to_string(param_info.param.first);
                          });
 
 // Positions of up to 17 cards from random deals, cut anywhere in the play,
@@ -86,6 +98,23 @@ TEST(SolverExact, QueriesAnywhereInATrickAgreeWithMinimax) {
         }
     }
     for (int k = 0; k < 4; k++) EXPECT_GT(by_n_played[k], 50) << k << " cards played";
+}
+
+// The search built for any processor gives the same answers as the one
+// this processor runs by default.
+TEST(SolverExact, BothBuildsOfTheSearchAgree) {
+    solver::engine usual(std::size_t{16} << 20);
+    solver::engine portable(std::size_t{16} << 20, true);
+    for (const solver::position& p : random_positions(300)) {
+        EXPECT_EQ(portable.ns_tricks(p), brute_force_ns(p));
+        EXPECT_EQ(portable.ns_tricks(p), usual.ns_tricks(p));
+    }
+    int index = 0;
+    for (const reference_case& rc : read_reference("dd_small.txt")) {
+        if (index++ % 4 != 0) continue;
+        solver::position p = position_of(parse_case(rc.text));
+        EXPECT_EQ(portable.ns_tricks(p), field_value(rc.expected, "north")) << rc.text;
+    }
 }
 
 }  // namespace

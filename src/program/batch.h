@@ -17,6 +17,7 @@ struct batch_options {
     batch_mode mode = batch_mode::report;
     int jobs = 0;                    // deals solved at once; 0 for one per core
     bool times = true;               // each line ends in ms=<time>
+    bool full_search = false;        // the report by the whole search, also where the exact count would do
     int leader = -1;                 // for PBN games without a Declarer tag: 0..3, -1 none
     int trumps = -2;                 // for PBN games without a Contract: suit code, -1 no trumps, -2 none
     std::vector<std::string> files;  // "-" is standard input; none reads standard input

@@ -5,6 +5,7 @@
 #include "program/batch.h"
 #include "program/ddsolve_options.h"
 #include "program/environment.h"
+#include "search/exact_line.h"
 
 int main(int argc, char** argv) {
     command given = read_command_line(argc, argv);
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     case command_kind::run: break;
     }
     take_table_memory_setting("ddsolve");
+    full_search_forced = given.options.full_search;
     return run_batch(given.options, stdout, stderr);
 }

@@ -4,12 +4,12 @@
 
 const char ddsolve_synopsis[] =
     "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
-    "               [--no-time] [FILE...]\n"
+    "               [--no-time] [--full-search] [FILE...]\n"
     "       ddsolve --help | --version\n";
 
 const char ddsolve_help[] =
     "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
-    "               [--no-time] [FILE...]\n"
+    "               [--no-time] [--full-search] [FILE...]\n"
     "Solves deals double dummy, one output line per deal, from the FILEs in turn\n"
     "or standard input ('-' or no FILE).\n"
     "\n"
@@ -35,6 +35,9 @@ const char ddsolve_help[] =
     "  --trumps Y      the trumps (S H D C, or N or NT for no trumps) of PBN deals\n"
     "                  without a Contract tag.\n"
     "  --no-time       leave ms=<t> out, so that two runs can be compared.\n"
+    "  --full-search   the report by the search of the whole play, also where the\n"
+    "                  exact count meets both goals (the same report, found more\n"
+    "                  slowly; for comparisons).\n"
     "  -h, --help      this text.\n"
     "  --version       the program's version.\n"
     "\n"
@@ -157,10 +160,12 @@ command read_command_line(int argc, const char* const* argv) {
             if (options.trumps == -2) return fail("--trumps needs S, H, D, C, or N for no trumps");
         } else if (arg == "--no-time") {
             options.times = false;
+        } else if (arg == "--full-search") {
+            options.full_search = true;
         } else {
             return fail("unknown option " + std::string(argv[i]));
         }
-        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--no-time" || arg == "--"))
+        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--no-time" || arg == "--full-search" || arg == "--"))
             return fail(arg + " takes no value");
     }
     return result;

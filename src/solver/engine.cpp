@@ -1,58 +1,57 @@
 // The engine's queries over the search: loading a position, the count, the
 // cards' values and the table of a deal.
-#include "solver/engine_state.h"
+#include "solver/searcher.h"
 
 namespace solver {
 
-using namespace detail;
+namespace {
 
-engine::engine(std::size_t table_bytes) : state_(std::make_unique<engine_state>(table_bytes)) {}
-engine::~engine() = default;
+using u64 = std::uint64_t;
 
-void engine_state::load(const position& p) {
-    remaining = 0;
-    lengths = 0;
-    for (int pl = 0; pl < 4; pl++) {
-        hand[pl] = 0;
-        for (int s = 0; s < 4; s++) {
-            u64 cards = u64{p.holding[pl][s] & 0x7FFCu} << (16 * s);
-            hand[pl] |= cards;
-            lengths |= u64(detail::count(cards)) << (4 * (4 * pl + s));
-        }
-        remaining |= hand[pl];
-    }
-    for (int s = 0; s < 4; s++) {
-        owners[s] = 0;
-        int place = 0;
-        for (int r = 14; r >= 2; r--) {
-            int c = make_card(s, r);
-            if ((remaining & bit(c)) == 0) continue;
-            int owner = 0;
-            while ((hand[owner] & bit(c)) == 0) owner++;
-            owners[s] |= static_cast<std::uint32_t>(owner) << (30 - 2 * place++);
-        }
-    }
-    trumps = p.trumps;
-    root_played = p.n_played;
-    trick_frame& t = tricks[0];
-    t.leader = p.trick_leader & 3;
-    for (int k = 0; k < p.n_played; k++) {
-        int c = p.played[k];
-        t.cards[k] = c;
-        if (k == 0) {
-            t.lead_suit = c >> 4;
-            t.win_card = c;
-            t.win_player = t.leader;
-        } else if (beats(c, t.win_card, trumps)) {
-            t.win_card = c;
-            t.win_player = (t.leader + k) & 3;
-        }
-    }
+u64 bit(int card) { return u64{1} << card; }
+u64 suit_mask(int suit) { return u64{0x7FFC} << (16 * suit); }
+u64 above(int card) { return suit_mask(card >> 4) & ~((bit(card) << 1) - 1); }
+u64 below(int card) { return suit_mask(card >> 4) & (bit(card) - 1); }
+
+bool beats(int card, int winning, int trumps) {
+    if ((card >> 4) == (winning >> 4)) return card > winning;
+    return (card >> 4) == trumps;
 }
+
+std::unique_ptr<searcher> make_searcher(std::size_t table_bytes, bool any_processor) {
+    if (any_processor) return make_portable_searcher(table_bytes);
+    std::unique_ptr<searcher> fast = make_bit_instruction_searcher(table_bytes);
+    return fast != nullptr ? std::move(fast) : make_portable_searcher(table_bytes);
+}
+
+// A first guess of North-South's tricks from here: their share of the high
+// card points (A 4, K 3, Q 2, J 1) still held, half a trick for each trump
+// more than East-West hold. Off by less than a trick on most full deals, so
+// the count usually needs two or three probes.
+int estimate(const position& p, int tricks_left) {
+    static const int points[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+    int side_points[2] = {0, 0};
+    int side_trumps[2] = {0, 0};
+    for (int pl = 0; pl < 4; pl++)
+        for (int s = 0; s < 4; s++)
+            for (int r = 11; r <= 14; r++) side_points[pl & 1] += (p.holding[pl][s] >> r & 1) * points[r];
+    if (p.trumps != no_trumps)
+        for (int pl = 0; pl < 4; pl++) side_trumps[pl & 1] += __builtin_popcount(p.holding[pl][p.trumps] & 0x7FFCu);
+    int total = side_points[0] + side_points[1];
+    double guess = total > 0 ? tricks_left * static_cast<double>(side_points[0]) / total : tricks_left / 2.0;
+    guess += 0.5 * (side_trumps[0] - side_trumps[1]);
+    int g = static_cast<int>(guess + 0.5);
+    return g < 0 ? 0 : g > tricks_left ? tricks_left : g;
+}
+
+}  // namespace
+
+engine::engine(std::size_t table_bytes, bool any_processor) : state_(make_searcher(table_bytes, any_processor)) {}
+engine::~engine() = default;
 
 int engine::ns_tricks(const position& p) {
     state_->load(p);
-    return p.ns_tricks_won + state_->count(state_->tricks_left() / 2);
+    return p.ns_tricks_won + state_->count(estimate(p, state_->tricks_left()));
 }
 
 bool engine::ns_at_least(const position& p, int t) {
@@ -127,7 +126,7 @@ deal_table engine::table(const position& p) {
     for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & 0x7FFCu);
     for (int strain = 0; strain < 5; strain++) {
         q.trumps = strain;
-        int guess = n / 2;
+        int guess = estimate(q, n);
         for (int declarer = 0; declarer < 4; declarer++) {
             q.trick_leader = (declarer + 1) & 3;
             state_->load(q);
@@ -139,7 +138,7 @@ deal_table engine::table(const position& p) {
     return out;
 }
 
-void engine::clear() { state_->table.clear(); }
+void engine::clear() { state_->clear(); }
 
 search_options& engine::options() { return state_->options; }
 const search_stats& engine::stats() const { return state_->stats; }

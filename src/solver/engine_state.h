@@ -1,13 +1,18 @@
 // The state of one engine: the hands as masks, the tricks being played, the
-// table, and the search over them.
+// table, and the search over them. Compiled once per processor variant:
+// SOLVER_ISA names the namespace of the variant being built.
 #pragma once
 
 #include <cstdint>
 
-#include "solver/solver.h"
+#include "solver/searcher.h"
 #include "solver/transposition.h"
 
-namespace solver {
+#ifndef SOLVER_ISA
+#error "SOLVER_ISA names the processor variant being built"
+#endif
+
+namespace solver::SOLVER_ISA {
 
 using u64 = std::uint64_t;
 
@@ -18,7 +23,19 @@ inline u64 bit(int card) { return u64{1} << card; }
 constexpr u64 suit_mask(int suit) { return u64{0x7FFC} << (16 * suit); }
 inline int highest(u64 cards) { return 63 - __builtin_clzll(cards); }
 inline int lowest(u64 cards) { return __builtin_ctzll(cards); }
-inline int count(u64 cards) { return __builtin_popcountll(cards); }
+// Without the popcount instruction (a variant not built for it) the compiler
+// calls a library routine; the bit-parallel sum inline is several times
+// faster than that.
+inline int count(u64 cards) {
+#if defined(SOLVER_POPCOUNT_INSTRUCTION)
+    return __builtin_popcountll(cards);
+#else
+    cards -= (cards >> 1) & 0x5555555555555555ull;
+    cards = (cards & 0x3333333333333333ull) + ((cards >> 2) & 0x3333333333333333ull);
+    cards = (cards + (cards >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((cards * 0x0101010101010101ull) >> 56);
+#endif
+}
 // The cards strictly above card in its suit, and strictly below.
 inline u64 above(int card) { return suit_mask(card >> 4) & ~((bit(card) << 1) - 1); }
 inline u64 below(int card) { return suit_mask(card >> 4) & (bit(card) - 1); }
@@ -38,12 +55,21 @@ struct trick_frame {
     int cards[4];    // by seat from the leader
 };
 
-struct engine_state {
+// Tricks a hand can cash: per suit the count and the card whose place it
+// needs (0 when the lengths alone make them).
+struct cash_count {
+    int total;
+    int tricks[4];
+    u64 used[4];
+    int crossing;  // the suit led to partner's top card first, or -1
+
+    u64 cards_for(int need) const;
+};
+
+struct engine_state final : searcher {
     explicit engine_state(std::size_t table_bytes) : table(table_bytes) {}
 
     detail::transposition_table table;
-    search_options options;
-    search_stats stats;
 
     u64 hand[4] = {};
     u64 remaining = 0;              // all cards still held
@@ -53,17 +79,24 @@ struct engine_state {
     int root_played = 0;            // cards of the first trick already played
     trick_frame tricks[14] = {};
 
-    void load(const position& p);
-    int tricks_left() const;
-    // North-South take at least target of the tricks from the loaded position on.
-    bool probe(int target);
-    // The exact number of those tricks, guess a first estimate.
-    int count(int guess);
+    void load(const position& p) override;
+    int tricks_left() const override;
+    bool probe(int target) override;
+    int count(int guess) override;
+    void clear() override { table.clear(); }
 
+    int settle(int depth, int target, u64& deciding, int& best);
     bool lead(int depth, int target, u64& deciding);
+    bool search_lead(int depth, int target, u64& deciding, int best);
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
-    int quick_tricks(int leader, u64& used) const;
+    void quick_tricks(int leader, cash_count& out) const;
+    void cashable(int leader, int need, cash_count& out) const;
+    int trump_winners(int side, u64& used) const;
+
+    bool can_beat(int player, int lead_suit, int winning) const;
+    int order_leads(int leader, u64 reps, int first, int moves[13]) const;
+    int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
 
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);
@@ -72,4 +105,4 @@ struct engine_state {
     void mask_of_cards(u64 cards, u64 mask[2]) const;
 };
 
-}  // namespace solver
+}  // namespace solver::SOLVER_ISA

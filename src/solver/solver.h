@@ -53,15 +53,18 @@ struct search_options {
     bool partition = true;     // table entries keyed by the ranks that decided them
     bool quick_tricks = true;  // cashable tricks and sure losers as cut-offs
     bool ordering = true;      // likely best cards first
+    bool fourth_hand_lookup = true;  // the fourth hand looks up its cards' next trick starts first
 };
 
 constexpr std::size_t default_table_bytes = std::size_t{256} << 20;
 
-struct engine_state;
+class searcher;
 
 class engine {  // all state of a search; one per thread; no allocation while searching
 public:
-    explicit engine(std::size_t table_bytes = default_table_bytes);
+    // any_processor: the search built for any processor, even where one with
+    // the processor's bit instructions could run (to compare the two).
+    explicit engine(std::size_t table_bytes = default_table_bytes, bool any_processor = false);
     ~engine();
     engine(const engine&) = delete;
     engine& operator=(const engine&) = delete;
@@ -87,7 +90,7 @@ public:
     void reset_stats();
 
 private:
-    std::unique_ptr<engine_state> state_;
+    std::unique_ptr<searcher> state_;
 };
 
 }  // namespace solver

@@ -1,27 +1,42 @@
 // The engine's table of bounds at trick starts. A position is keyed by the
 // suit lengths of the four hands, the leader and the trumps; an entry holds
 // the owners of the top cards of each suit that decided its search (the
-// remaining cards of a suit listed from the top, two bits of owner each) and
-// matches every position whose cards at those places have the same owners.
+// remaining cards of a suit listed from the top, two bits of owner each, the
+// first card in the top bits of a 32-bit half) and matches every position
+// whose cards at those places have the same owners. The entries of one key
+// lie side by side in blocks, so a lookup reads memory in order.
 #pragma once
+
+#ifndef SOLVER_ISA
+#error "SOLVER_ISA names the processor variant being built"
+#endif
 
 #include <cstddef>
 #include <cstdint>
 
-namespace solver::detail {
+namespace solver::SOLVER_ISA::detail {
 
+// The low six bits of each half of mask are never places (13 cards fill the
+// top 26), so they carry the entry's bounds and its best lead.
 struct table_entry {
-    std::uint64_t lengths;    // four bits per hand and suit
     std::uint64_t mask[2];    // the places that must match, suits 0-1 and 2-3
-    std::uint64_t owners[2];  // their owners, zero outside mask
-    std::uint32_t next;       // next entry of the bucket + 1, 0 at the end
-    std::uint8_t key;         // leader | trumps << 2
-    std::uint8_t lower;       // North-South take at least this many of the tricks left
-    std::uint8_t upper;       // and at most this many
-    std::uint8_t best;        // suit << 4 | place of the best lead, or no_best
+    std::uint64_t owners[2];  // their owners, zero outside the places
+
+    int lower() const { return static_cast<int>(mask[0] & 15); }   // North-South take at least
+    int upper() const { return static_cast<int>(mask[0] >> 32 & 15); }  // and at most
+    int best() const;  // suit << 4 | place of the best lead, or no_best
 };
 
-constexpr std::uint8_t no_best = 0xFF;
+constexpr int no_best = 0xFF;
+constexpr std::uint64_t place_bits = ~std::uint64_t{0x0000003F0000003F};
+
+struct table_block {
+    std::uint64_t lengths;  // four bits per hand and suit
+    std::uint32_t next;     // next block of the bucket + 1, 0 at the end
+    std::uint8_t key;       // leader | trumps << 2
+    std::uint8_t n;         // entries used
+    table_entry entries[7];
+};
 
 class transposition_table {
 public:
@@ -40,17 +55,17 @@ public:
     void store(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2], const std::uint64_t mask[2],
                bool is_lower, int bound, int best);
     void clear();
-    std::size_t entries_used() const { return used_; }
+    std::size_t blocks_used() const { return used_; }
     std::size_t capacity() const { return capacity_; }
 
 private:
     std::size_t bucket_of(std::uint64_t lengths, unsigned key) const;
 
-    std::uint32_t* heads_ = nullptr;   // per bucket: first entry + 1
-    table_entry* entries_ = nullptr;
+    std::uint32_t* heads_ = nullptr;  // per bucket: first block + 1
+    table_block* blocks_ = nullptr;
     std::size_t bucket_bits_ = 0;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };
 
-}  // namespace solver::detail
+}  // namespace solver::SOLVER_ISA::detail

@@ -1,0 +1,148 @@
+// The engine on the 100 full deals of dd_full.txt: the count and the table of
+// 20 results per deal on one thread (each deal with a cleared table), and a
+// batch of counts on one thread against all cores, one engine per thread.
+// The options argument turns techniques off, to measure what each pays:
+// bit 0 partition, bit 1 quick tricks, bit 2 move ordering (7 = all on).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/solver_support.h"
+#include "deal/case_line.h"
+#include "solver/solver.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+struct full_deal {
+    solver::position start;
+    int north;
+};
+
+const std::vector<full_deal>& full_deals() {
+    static const std::vector<full_deal> deals = [] {
+        std::vector<full_deal> out;
+        std::ifstream in(std::string(DD_REFERENCE_DIR) + "/dd_full.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            case_deal deal;
+            const char* reason = nullptr;
+            if (read_case_line(line.c_str(), &deal, &reason) != case_read::ok) continue;
+            out.push_back({position_of(deal), std::stoi(line.substr(line.find("north=") + 6))});
+        }
+        return out;
+    }();
+    return deals;
+}
+
+void set_options(solver::engine& engine, long bits) {
+    engine.options().partition = (bits & 1) != 0;
+    engine.options().quick_tricks = (bits & 2) != 0;
+    engine.options().ordering = (bits & 4) != 0;
+}
+
+double ms_since(clock_type::time_point start) {
+    return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+}
+
+void report_times(benchmark::State& state, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    size_t n = ms.size();
+    state.counters["median_ms"] = n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+    state.counters["p90_ms"] = ms[n * 9 / 10];
+    state.counters["max_ms"] = ms.back();
+    double total = 0;
+    for (double x : ms) total += x;
+    state.counters["total_ms"] = total;
+}
+
+// Arg: options.
+void BM_solver_count(benchmark::State& state) {
+    solver::engine engine;
+    set_options(engine, state.range(0));
+    std::vector<double> ms;
+    int wrong = 0;
+    for (auto _ : state) {
+        ms.clear();
+        engine.reset_stats();
+        for (const full_deal& d : full_deals()) {
+            engine.clear();
+            auto start = clock_type::now();
+            int north = engine.ns_tricks(d.start);
+            ms.push_back(ms_since(start));
+            wrong += north != d.north;
+        }
+    }
+    report_times(state, ms);
+    state.counters["wrong"] = wrong;
+    double n = static_cast<double>(full_deals().size());
+    state.counters["nodes_per_deal"] = static_cast<double>(engine.stats().nodes) / n;
+    state.counters["probes_per_deal"] = static_cast<double>(engine.stats().probes) / n;
+}
+
+// Arg: options.
+void BM_solver_table(benchmark::State& state) {
+    solver::engine engine;
+    set_options(engine, state.range(0));
+    solver::engine check;
+    std::vector<double> ms;
+    int wrong = 0;
+    for (auto _ : state) {
+        ms.clear();
+        for (const full_deal& d : full_deals()) {
+            engine.clear();
+            auto start = clock_type::now();
+            solver::deal_table t = engine.table(d.start);
+            ms.push_back(ms_since(start));
+            // The deal's own strain and leader, against the reference.
+            int declarer = (d.start.trick_leader + 3) & 3;
+            int mine = t.tricks[d.start.trumps][declarer];
+            wrong += ((declarer & 1) == 0 ? mine : 13 - mine) != d.north;
+        }
+    }
+    report_times(state, ms);
+    state.counters["wrong"] = wrong;
+}
+
+// Arg: threads (0 for all cores). Every thread takes the next deal and
+// counts it on its own engine.
+void BM_solver_batch(benchmark::State& state) {
+    int n_threads = static_cast<int>(state.range(0));
+    if (n_threads == 0) n_threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<full_deal>& deals = full_deals();
+    std::vector<std::unique_ptr<solver::engine>> engines;
+    for (int i = 0; i < n_threads; i++) engines.push_back(std::make_unique<solver::engine>());
+    std::atomic<int> wrong{0};
+    double wall = 0;
+    for (auto _ : state) {
+        std::atomic<size_t> next{0};
+        auto start = clock_type::now();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < n_threads; i++)
+            threads.emplace_back([&, i] {
+                for (size_t k; (k = next.fetch_add(1)) < deals.size();) {
+                    engines[i]->clear();
+                    if (engines[i]->ns_tricks(deals[k].start) != deals[k].north) wrong++;
+                }
+            });
+        for (std::thread& t : threads) t.join();
+        wall = ms_since(start);
+    }
+    state.counters["threads"] = n_threads;
+    state.counters["wall_ms"] = wall;
+    state.counters["deals_per_s"] = static_cast<double>(deals.size()) / wall * 1000;
+    state.counters["wrong"] = wrong.load();
+}
+
+BENCHMARK(BM_solver_count)->ArgName("options")->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_table)->ArgName("options")->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_batch)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,543 @@
+// The null-window search: "do North-South take at least target of the tricks
+// left?" as an AND/OR tree, North-South's cards OR, East-West's AND. Every
+// search also returns the cards whose places decided it (per suit, all cards
+// at or above the lowest of them must have the same owners for the answer to
+// hold), so that a table entry serves every position that agrees there.
+#pragma once
+
+#include <cstring>
+#include <utility>
+
+#include "solver/engine_state.h"
+
+namespace solver::SOLVER_ISA {
+
+using namespace detail;
+
+namespace {
+
+// The top card of each run of cards of one hand that no other live card
+// separates: the others of a run give the same result.
+u64 representatives(u64 moves, u64 own, u64 alive) {
+    u64 reps = 0;
+    for (u64 m = moves; m != 0; m &= m - 1) {
+        int c = lowest(m);
+        u64 higher = alive & above(c);
+        if (higher == 0 || (own & higher & (~higher + 1)) == 0) reps |= bit(c);
+    }
+    return reps;
+}
+
+// After a search that needed every card of a hand: a run whose top was tried
+// for cards below the deciding places stands for the cards below only if
+// the whole run keeps its owner, so its lowest card joins the deciding set.
+u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
+    for (int s = 0; s < 4; s++) {
+        u64 d = deciding & suit_mask(s);
+        u64 own = moves & suit_mask(s);
+        if (d == 0 || own == 0) continue;
+        u64 floor = bit(lowest(d)) - 1;
+        u64 under = own & floor;
+        u64 over = own & ~floor;
+        if (under == 0 || over == 0) continue;
+        int hb = highest(under);
+        int hl = lowest(over);
+        u64 between = (bit(hl) - 1) & ~((bit(hb) << 1) - 1);
+        if ((alive & ~own & between) != 0) continue;
+        int bottom = hb;
+        for (;;) {
+            u64 lower = alive & below(bottom);
+            if (lower == 0 || (own & bit(highest(lower))) == 0) break;
+            bottom = highest(lower);
+        }
+        deciding |= bit(bottom);
+    }
+    return deciding;
+}
+
+bool won_by_rank(const trick_frame& t) {
+    int suit = t.win_card >> 4;
+    int n = 0;
+    for (int c : t.cards) n += (c >> 4) == suit;
+    return n >= 2;
+}
+
+}  // namespace
+
+void engine_state::load(const position& p) {
+    remaining = 0;
+    lengths = 0;
+    for (int pl = 0; pl < 4; pl++) {
+        hand[pl] = 0;
+        for (int s = 0; s < 4; s++) {
+            u64 cards = u64{p.holding[pl][s] & 0x7FFCu} << (16 * s);
+            hand[pl] |= cards;
+            lengths |= u64(detail::count(cards)) << (4 * (4 * pl + s));
+        }
+        remaining |= hand[pl];
+    }
+    for (int s = 0; s < 4; s++) {
+        owners[s] = 0;
+        int place = 0;
+        for (int r = 14; r >= 2; r--) {
+            int c = make_card(s, r);
+            if ((remaining & bit(c)) == 0) continue;
+            int owner = 0;
+            while ((hand[owner] & bit(c)) == 0) owner++;
+            owners[s] |= static_cast<std::uint32_t>(owner) << (30 - 2 * place++);
+        }
+    }
+    trumps = p.trumps;
+    root_played = p.n_played;
+    trick_frame& t = tricks[0];
+    t.leader = p.trick_leader & 3;
+    for (int k = 0; k < p.n_played; k++) {
+        int c = p.played[k];
+        t.cards[k] = c;
+        if (k == 0) {
+            t.lead_suit = c >> 4;
+            t.win_card = c;
+            t.win_player = t.leader;
+        } else if (beats(c, t.win_card, trumps)) {
+            t.win_card = c;
+            t.win_player = (t.leader + k) & 3;
+        }
+    }
+}
+
+std::uint32_t engine_state::play(int player, int card) {
+    int s = card >> 4;
+    std::uint32_t old = owners[s];
+    int j = detail::count(remaining & above(card));
+    std::uint32_t top = j != 0 ? ~0u << (32 - 2 * j) : 0u;
+    std::uint32_t low = (1u << (30 - 2 * j)) - 1;
+    owners[s] = (old & top) | ((old & low) << 2);
+    hand[player] ^= bit(card);
+    remaining ^= bit(card);
+    lengths -= u64{1} << (4 * (4 * player + s));
+    return old;
+}
+
+void engine_state::unplay(int player, int card, std::uint32_t old_owners) {
+    int s = card >> 4;
+    owners[s] = old_owners;
+    hand[player] ^= bit(card);
+    remaining ^= bit(card);
+    lengths += u64{1} << (4 * (4 * player + s));
+}
+
+void engine_state::owner_words(u64 words[2]) const {
+    words[0] = u64{owners[0]} << 32 | owners[1];
+    words[1] = u64{owners[2]} << 32 | owners[3];
+}
+
+// The deciding cards of an entry in this position: per suit, the lowest of
+// the places the entry fixes.
+u64 engine_state::cards_of_mask(const u64 mask[2]) const {
+    u64 cards = 0;
+    for (int s = 0; s < 4; s++) {
+        std::uint32_t field = static_cast<std::uint32_t>(mask[s >> 1] >> (s & 1 ? 0 : 32));
+        int k = detail::count(field) / 2;
+        if (k == 0) continue;
+        u64 held = remaining & suit_mask(s);
+        for (int drop = detail::count(held) - k; drop > 0; drop--) held &= held - 1;
+        cards |= bit(lowest(held));
+    }
+    return cards;
+}
+
+void engine_state::mask_of_cards(u64 cards, u64 mask[2]) const {
+    mask[0] = mask[1] = 0;
+    for (int s = 0; s < 4; s++) {
+        u64 d = cards & suit_mask(s);
+        if (d == 0) continue;
+        int k = detail::count(remaining & suit_mask(s) & ~(bit(lowest(d)) - 1));
+        u64 field = ~0u << (32 - 2 * k);
+        mask[s >> 1] |= (field & 0xFFFFFFFFu) << (s & 1 ? 0 : 32);
+    }
+}
+
+int engine_state::tricks_left() const {
+    const trick_frame& t = tricks[0];
+    return detail::count(hand[(t.leader + root_played) & 3]);
+}
+
+bool engine_state::probe(int target) {
+    stats.probes++;
+    u64 deciding = 0;
+    if (root_played == 0) return lead(0, target, deciding);
+    return follow(0, root_played, target, deciding);
+}
+
+int engine_state::count(int guess) {
+    int lo = 0;
+    int hi = tricks_left();
+    if (guess < lo) guess = lo;
+    if (guess > hi) guess = hi;
+    // Step from the guess: most counts are settled by two or three probes.
+    while (lo < hi) {
+        int t = guess;
+        if (t <= lo) t = lo + 1;
+        if (t > hi) t = hi;
+        if (probe(t)) {
+            lo = t;
+            guess = t + 1;
+        } else {
+            hi = t - 1;
+            guess = t - 1;
+        }
+    }
+    return lo;
+}
+
+bool engine_state::last_trick(int depth, int target, u64& deciding) {
+    trick_frame& t = tricks[depth];
+    int winner = t.leader;
+    int win = lowest(hand[winner]);
+    int n_win_suit = 0;
+    for (int seat = 0; seat < 4; seat++) {
+        int player = (t.leader + seat) & 3;
+        int c = lowest(hand[player]);
+        if (seat > 0 && beats(c, win, trumps)) {
+            win = c;
+            winner = player;
+        }
+    }
+    for (int p = 0; p < 4; p++) n_win_suit += (lowest(hand[p]) >> 4) == (win >> 4);
+    deciding = n_win_suit >= 2 ? bit(win) : 0;
+    return ((winner & 1) == 0 ? 1 : 0) >= target;
+}
+
+// Tricks the leader can cash at once from the top of its own suits, none of
+// them open to a ruff; per suit the count and the lowest card of the run it
+// needs.
+void engine_state::quick_tricks(int leader, cash_count& out) const {
+    out.total = 0;
+    out.crossing = -1;
+    int partner = leader ^ 2;
+    int lho = (leader + 1) & 3;
+    int rho = (leader + 3) & 3;
+    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    // A partner void in a side suit with nothing but trumps must ruff a
+    // winner and take the lead; it has this many other cards to discard.
+    int discards = detail::count(hand[partner] & ~trump_cards);
+    bool partner_has_trumps = (hand[partner] & trump_cards) != 0;
+    for (int s = 0; s < 4; s++) {
+        out.tricks[s] = 0;
+        out.used[s] = 0;
+        u64 held = remaining & suit_mask(s);
+        u64 mine = hand[leader] & held;
+        if (mine == 0) continue;
+        int len_lho = detail::count(hand[lho] & held);
+        int len_rho = detail::count(hand[rho] & held);
+        // Rounds before an opponent with trumps can ruff.
+        int safe = 13;
+        if (trump_cards != 0 && s != trumps) {
+            if ((hand[lho] & trump_cards) != 0) safe = len_lho;
+            if ((hand[rho] & trump_cards) != 0 && len_rho < safe) safe = len_rho;
+        }
+        if (safe == 0) continue;
+        // The leader's run from the top of the suit.
+        u64 others = held & ~mine;
+        u64 run_cards = others == 0 ? mine : mine & above(highest(others));
+        int run = detail::count(run_cards);
+        int cashed = run < safe ? run : safe;
+        u64 partner_cards = hand[partner] & held;
+        // With the opponents out of the suit and partner void, the leader's
+        // small cards win too, by the lengths alone.
+        bool longer = safe == 13 && partner_cards == 0 && run >= len_lho && run >= len_rho;
+        if (longer) cashed = detail::count(mine);
+        if (trump_cards != 0 && s != trumps && partner_cards == 0 && partner_has_trumps) {
+            if (cashed > discards) cashed = discards;
+            discards -= cashed;
+        }
+        if (cashed == 0) continue;
+        int by_rank = cashed < run ? cashed : run;
+        if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
+            u64 top = run_cards;
+            for (int k = by_rank; k < run; k++) top &= top - 1;
+            out.used[s] = bit(lowest(top));
+        }
+        out.tricks[s] = cashed;
+        out.total += cashed;
+    }
+    int n = detail::count(hand[leader]);
+    if (out.total > n) out.total = n;
+}
+
+// The leader's quick cashed, or partner's after a low lead to partner's top
+// card in a suit that partner can cash.
+void engine_state::cashable(int leader, int need, cash_count& out) const {
+    quick_tricks(leader, out);
+    if (out.total >= need) return;
+    int partner = leader ^ 2;
+    bool crossing = false;
+    for (int s = 0; s < 4; s++) {
+        u64 held = remaining & suit_mask(s);
+        crossing |= (hand[leader] & held) != 0 && (hand[partner] & bit(highest(held | 1))) != 0;
+    }
+    if (!crossing) return;
+    cash_count other;
+    quick_tricks(partner, other);
+    if (other.total <= out.total) return;
+    for (int s = 0; s < 4; s++) {
+        if (other.tricks[s] == 0 || (hand[leader] & suit_mask(s)) == 0) continue;
+        // partner's run in s starts at the top of the suit, so the lead crosses.
+        if ((hand[partner] & bit(highest(remaining & suit_mask(s)))) == 0) continue;
+        out = other;
+        out.crossing = s;
+        return;
+    }
+}
+
+// The deciding cards of enough of the counted suits to make need tricks:
+// the suits that need no ranks first, then the richest.
+u64 cash_count::cards_for(int need) const {
+    int order[4] = {0, 1, 2, 3};
+    auto before = [&](int a, int b) {
+        if (a == crossing || b == crossing) return a == crossing;
+        if ((used[a] == 0) != (used[b] == 0)) return used[a] == 0;
+        return tricks[a] > tricks[b];
+    };
+    for (int i = 1; i < 4; i++)
+        for (int j = i; j > 0 && before(order[j], order[j - 1]); j--) std::swap(order[j], order[j - 1]);
+    u64 cards = 0;
+    int got = 0;
+    for (int k = 0; k < 4 && got < need; k++) {
+        cards |= used[order[k]];
+        got += tricks[order[k]];
+    }
+    return cards;
+}
+
+// A side's run of top trumps: each trick with one of them in it is the
+// side's, and each hand plays one card a trick.
+int engine_state::trump_winners(int side, u64& used) const {
+    used = 0;
+    if (trumps == no_trumps) return 0;
+    u64 held = remaining & suit_mask(trumps);
+    u64 ours = (hand[side] | hand[side ^ 2]) & held;
+    u64 theirs = held & ~ours;
+    u64 run = theirs == 0 ? ours : ours & above(highest(theirs));
+    if (run == 0) return 0;
+    used = bit(lowest(run));
+    int a = detail::count(run & hand[side]);
+    int b = detail::count(run & hand[side ^ 2]);
+    return a > b ? a : b;
+}
+
+// What a trick start's question comes to without searching it: 1 yes, 0
+// no (deciding set), or -1 unknown, with the table's best lead in best.
+int engine_state::settle(int depth, int target, u64& deciding, int& best) {
+    int leader = tricks[depth].leader;
+    int n = detail::count(hand[leader]);
+    deciding = 0;
+    if (target <= 0) return 1;
+    if (target > n) return 0;
+    if (n == 1) return last_trick(depth, target, deciding) ? 1 : 0;
+    bool ns = (leader & 1) == 0;
+
+    if (options.quick_tricks) {
+        // Bounds of each side's tricks: the leader's cashable tricks, and
+        // each side's top trumps, which win a trick each per hand.
+        cash_count cash;
+        cashable(leader, ns ? target : n - target + 1, cash);
+        u64 used_ns = 0;
+        u64 used_ew = 0;
+        int q = cash.total;
+        int ns_least = trump_winners(0, used_ns);
+        int ew_least = trump_winners(1, used_ew);
+        if (ns && q > ns_least) {
+            ns_least = q;
+            used_ns = cash.cards_for(target);
+        }
+        if (!ns && q > ew_least) {
+            ew_least = q;
+            used_ew = cash.cards_for(n - target + 1);
+        }
+        if (ns_least >= target) {
+            deciding = options.partition ? used_ns : remaining;
+            return 1;
+        }
+        if (n - ew_least < target) {
+            deciding = options.partition ? used_ew : remaining;
+            return 0;
+        }
+    }
+
+    u64 words[2];
+    owner_words(words);
+    unsigned key = static_cast<unsigned>(leader | trumps << 2);
+    if (const table_entry* e = table.find(lengths, key, words, target, best)) {
+        stats.table_hits++;
+        u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
+        deciding = options.partition ? cards_of_mask(places) : remaining;
+        return e->lower() >= target ? 1 : 0;
+    }
+    return -1;
+}
+
+bool engine_state::lead(int depth, int target, u64& deciding) {
+    int best = no_best;
+    int known = settle(depth, target, deciding, best);
+    if (known >= 0) return known == 1;
+    return search_lead(depth, target, deciding, best);
+}
+
+// A trick start that settle left open: every lead searched.
+bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
+    trick_frame& t = tricks[depth];
+    int leader = t.leader;
+    u64 h = hand[leader];
+    stats.trick_starts++;
+    bool ns = (leader & 1) == 0;
+    u64 words[2];
+    owner_words(words);
+    unsigned key = static_cast<unsigned>(leader | trumps << 2);
+
+    u64 reps = representatives(h, h, remaining);
+    int first = -1;
+    if (best != no_best) {
+        u64 held = remaining & suit_mask(best >> 4);
+        for (int k = best & 15; k > 0 && held != 0; k--) held &= ~bit(highest(held));
+        if (held != 0 && (reps & bit(highest(held))) != 0) first = highest(held);
+    }
+    int moves[13];
+    int n_moves = 0;
+    if (options.ordering) {
+        n_moves = order_leads(leader, reps, first, moves);
+    } else {
+        if (first >= 0) moves[n_moves++] = first;
+        for (u64 m = reps & ~(first >= 0 ? bit(first) : 0); m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
+    }
+
+    u64 all = 0;
+    bool result = !ns;
+    int best_card = -1;
+    for (int i = 0; i < n_moves; i++) {
+        int c = moves[i];
+        stats.nodes++;
+        std::uint32_t old = play(leader, c);
+        t.cards[0] = c;
+        t.lead_suit = c >> 4;
+        t.win_card = c;
+        t.win_player = leader;
+        u64 d = 0;
+        bool r = follow(depth, 1, target, d);
+        unplay(leader, c, old);
+        if (r == ns) {
+            result = r;
+            all = d;
+            best_card = c;
+            break;
+        }
+        all |= d;
+    }
+    if (best_card < 0) all = cover_runs(h, remaining, all);
+    if (!options.partition) all = remaining;
+    deciding = all;
+
+    u64 mask[2];
+    mask_of_cards(all, mask);
+    int best_place = no_best;
+    if (best_card >= 0) best_place = (best_card >> 4) << 4 | detail::count(remaining & above(best_card));
+    table.store(lengths, key, words, mask, result, result ? target : target - 1, best_place);
+    return result;
+}
+
+bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
+    trick_frame& t = tricks[depth];
+    int player = (t.leader + seat) & 3;
+    u64 h = hand[player];
+    u64 same = h & suit_mask(t.lead_suit);
+    u64 legal = same != 0 ? same : h;
+    u64 alive = remaining;
+    for (int k = 0; k < seat; k++) alive |= bit(t.cards[k]);
+    u64 reps = representatives(legal, h, alive);
+    bool ns = (player & 1) == 0;
+    int saved_card = t.win_card;
+    int saved_player = t.win_player;
+
+    int moves[13];
+    int n_moves = 0;
+    if (options.ordering) {
+        n_moves = order_follows(depth, seat, reps, moves);
+    } else {
+        for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
+    }
+
+    // The fourth hand first looks up every card's next trick start: one that
+    // settles the question its way saves the search.
+    int known[13];
+    u64 known_deciding[13];
+    int known_best[13];
+    bool looked_up = seat == 3 && options.fourth_hand_lookup;
+    if (looked_up) {
+        for (int i = 0; i < n_moves; i++) {
+            int c = moves[i];
+            std::uint32_t old = play(player, c);
+            t.cards[3] = c;
+            if (beats(c, t.win_card, trumps)) {
+                t.win_card = c;
+                t.win_player = player;
+            }
+            int winner = t.win_player;
+            tricks[depth + 1].leader = winner;
+            u64 d = 0;
+            known_best[i] = no_best;
+            known[i] = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, known_best[i]);
+            if (known[i] >= 0 && won_by_rank(t)) d |= bit(t.win_card);
+            known_deciding[i] = d;
+            t.win_card = saved_card;
+            t.win_player = saved_player;
+            unplay(player, c, old);
+            if (known[i] == (ns ? 1 : 0)) {
+                deciding = d;
+                return ns;
+            }
+        }
+    }
+
+    u64 all = 0;
+    bool first_search = true;
+    for (int i = 0; i < n_moves; i++) {
+        if (looked_up && known[i] >= 0) {
+            all |= known_deciding[i];
+            continue;
+        }
+        int c = moves[i];
+        stats.nodes++;
+        std::uint32_t old = play(player, c);
+        t.cards[seat] = c;
+        if (beats(c, t.win_card, trumps)) {
+            t.win_card = c;
+            t.win_player = player;
+        }
+        u64 d = 0;
+        bool r;
+        if (seat < 3) {
+            r = follow(depth, seat + 1, target, d);
+        } else {
+            int winner = t.win_player;
+            tricks[depth + 1].leader = winner;
+            int next_target = target - ((winner & 1) == 0 ? 1 : 0);
+            // Searching the cards before may have taught the table this one.
+            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, known_best[i])
+                                          : lead(depth + 1, next_target, d);
+            first_search = false;
+            if (won_by_rank(t)) d |= bit(t.win_card);
+        }
+        t.win_card = saved_card;
+        t.win_player = saved_player;
+        unplay(player, c, old);
+        if (r == ns) {
+            deciding = d;
+            return r;
+        }
+        all |= d;
+    }
+    deciding = cover_runs(legal, alive, all);
+    return !ns;
+}
+
+}  // namespace solver::SOLVER_ISA

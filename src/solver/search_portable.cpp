@@ -1,0 +1,14 @@
+// The search for any processor.
+#define SOLVER_ISA portable
+
+#include "solver/move_order_impl.h"
+#include "solver/search_impl.h"
+#include "solver/transposition_impl.h"
+
+namespace solver {
+
+std::unique_ptr<searcher> make_portable_searcher(std::size_t table_bytes) {
+    return std::make_unique<portable::engine_state>(table_bytes);
+}
+
+}  // namespace solver

@@ -1,0 +1,33 @@
+// The search behind an engine, built twice: for any processor, and where the
+// compiler targets x86-64 also for those with the bit instructions
+// (popcount, bit scans, BMI2), picked once when an engine is made.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "solver/solver.h"
+
+namespace solver {
+
+class searcher {
+public:
+    virtual ~searcher() = default;
+    virtual void load(const position& p) = 0;
+    // Tricks left to play from the loaded position, the current one included.
+    virtual int tricks_left() const = 0;
+    // North-South take at least target of them.
+    virtual bool probe(int target) = 0;
+    // The exact number they take, guess a first estimate.
+    virtual int count(int guess) = 0;
+    virtual void clear() = 0;
+
+    search_options options;
+    search_stats stats;
+};
+
+std::unique_ptr<searcher> make_portable_searcher(std::size_t table_bytes);
+// nullptr where this build or this processor lacks the bit instructions.
+std::unique_ptr<searcher> make_bit_instruction_searcher(std::size_t table_bytes);
+
+}  // namespace solver
