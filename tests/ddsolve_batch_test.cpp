@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Declarer \"#\"]\n"
                 "[Contract \"#\"]\n",
                 "north=2\nnorth=5\nnorth=5\n", 0},
+        io_case{"byte_order_mark_before_the_first_line", "--count --leader S --trumps C",
+                "\xEF\xBB\xBF[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n\n\xEF\xBB\xBF[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
+                "north=3\nerror=expected 8 fields input_line=3\n", 1},
         io_case{"passed_out_takes_the_options", "--count --leader W --trumps NT",
                 "[Deal \"W:K6.J9.8.63 .Q6.AKT.K9 T3.53.J3.8 74.A2.72.A\"]\n[Declarer \"\"]\n[Contract \"Pass\"]\n",
                 "north=5\n", 0},

@@ -34,6 +34,8 @@ void batch_input::take_games(std::vector<batch_job>* out) {
 
 void batch_input::feed(std::string_view text, std::vector<batch_job>* out) {
     line_++;
+    // A byte order mark, as some editors start a UTF-8 file with.
+    if (line_ == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     pbn_reader::fed fed = pbn_.feed(text, line_);
     take_games(out);
     if (fed == pbn_reader::fed::taken) return;
