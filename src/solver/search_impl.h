@@ -237,27 +237,34 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
             if ((hand[rho] & trump_cards) != 0 && len_rho < safe) safe = len_rho;
         }
         if (safe == 0) continue;
-        // The leader's run from the top of the suit.
-        u64 others = held & ~mine;
-        u64 run_cards = others == 0 ? mine : mine & above(highest(others));
-        int run = detail::count(run_cards);
-        int cashed = run < safe ? run : safe;
+        // Rounds of the suit led from the top: the leader's card must beat
+        // every card the opponents still hold there (they are taken to
+        // play their lowest, keeping their high ones) and stay above
+        // partner's lowest, which partner plays.
         u64 partner_cards = hand[partner] & held;
-        // With the opponents out of the suit and partner void, the leader's
-        // small cards win too, by the lengths alone.
-        bool longer = safe == 13 && partner_cards == 0 && run >= len_lho && run >= len_rho;
-        if (longer) cashed = detail::count(mine);
+        u64 lead_left = mine;
+        u64 part_left = partner_cards;
+        u64 lho_left = hand[lho] & held;
+        u64 rho_left = hand[rho] & held;
+        int cashed = 0;
+        u64 place = 0;
+        while (lead_left != 0 && cashed < safe) {
+            int l = highest(lead_left);
+            u64 opp = lho_left | rho_left;
+            if ((opp != 0 && highest(opp) > l) || (part_left != 0 && lowest(part_left) > l)) break;
+            if (opp != 0 || part_left != 0) place = bit(l);
+            cashed++;
+            lead_left &= ~bit(l);
+            part_left &= part_left - 1;
+            lho_left &= lho_left - 1;
+            rho_left &= rho_left - 1;
+        }
         if (trump_cards != 0 && s != trumps && partner_cards == 0 && partner_has_trumps) {
             if (cashed > discards) cashed = discards;
             discards -= cashed;
         }
         if (cashed == 0) continue;
-        int by_rank = cashed < run ? cashed : run;
-        if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
-            u64 top = run_cards;
-            for (int k = by_rank; k < run; k++) top &= top - 1;
-            out.used[s] = bit(lowest(top));
-        }
+        out.used[s] = place;
         out.tricks[s] = cashed;
         out.total += cashed;
     }
