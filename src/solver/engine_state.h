@@ -36,6 +36,15 @@ inline int count(u64 cards) {
     return static_cast<int>((cards * 0x0101010101010101ull) >> 56);
 #endif
 }
+// The bit of the (i + 1)-th lowest card of cards.
+inline u64 nth_lowest(u64 cards, int i) {
+#if defined(SOLVER_POPCOUNT_INSTRUCTION)
+    return __builtin_ia32_pdep_di(u64{1} << i, cards);
+#else
+    for (; i > 0; i--) cards &= cards - 1;
+    return cards & (~cards + 1);
+#endif
+}
 // The cards strictly above card in its suit, and strictly below.
 inline u64 above(int card) { return suit_mask(card >> 4) & ~((bit(card) << 1) - 1); }
 inline u64 below(int card) { return suit_mask(card >> 4) & (bit(card) - 1); }

@@ -140,8 +140,7 @@ u64 engine_state::cards_of_mask(const u64 mask[2]) const {
         int k = detail::count(field) / 2;
         if (k == 0) continue;
         u64 held = remaining & suit_mask(s);
-        for (int drop = detail::count(held) - k; drop > 0; drop--) held &= held - 1;
-        cards |= bit(lowest(held));
+        cards |= nth_lowest(held, detail::count(held) - k);
     }
     return cards;
 }
