@@ -473,11 +473,12 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     }
 
     // The fourth hand first looks up every card's next trick start: one that
-    // settles the question its way saves the search.
+    // settles the question its way saves the search. Near the end the
+    // searches are small and the lookups cost more than they save.
     int known[13];
     u64 known_deciding[13];
     int known_best[13];
-    bool looked_up = seat == 3 && options.fourth_hand_lookup;
+    bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 4;
     if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
             int c = moves[i];
