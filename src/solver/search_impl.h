@@ -343,6 +343,15 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
     if (n == 1) return last_trick(depth, target, deciding) ? 1 : 0;
     bool ns = (leader & 1) == 0;
 
+    u64 words[2];
+    owner_words(words);
+    unsigned key = static_cast<unsigned>(leader | trumps << 2);
+    if (const table_entry* e = table.find(lengths, key, words, target, best)) {
+        stats.table_hits++;
+        u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
+        deciding = options.partition ? cards_of_mask(places) : remaining;
+        return e->lower() >= target ? 1 : 0;
+    }
     if (options.quick_tricks) {
         // Bounds of each side's tricks: the leader's cashable tricks, and
         // each side's top trumps, which win a trick each per hand.
@@ -371,15 +380,6 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         }
     }
 
-    u64 words[2];
-    owner_words(words);
-    unsigned key = static_cast<unsigned>(leader | trumps << 2);
-    if (const table_entry* e = table.find(lengths, key, words, target, best)) {
-        stats.table_hits++;
-        u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
-        deciding = options.partition ? cards_of_mask(places) : remaining;
-        return e->lower() >= target ? 1 : 0;
-    }
     return -1;
 }
 
