@@ -274,9 +274,24 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 // The leader's quick cashed, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
 void engine_state::cashable(int leader, int need, cash_count& out) const {
+    // At most the longer hand of the side in each suit whose top card it
+    // holds: often short of need, and far cheaper than counting.
+    int partner = leader ^ 2;
+    int most = 0;
+    for (int s = 0; s < 4; s++) {
+        u64 held = remaining & suit_mask(s);
+        if (held == 0 || ((hand[leader] | hand[partner]) & bit(highest(held))) == 0) continue;
+        int a = static_cast<int>(lengths >> (4 * (4 * leader + s)) & 15);
+        int b = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
+        most += a > b ? a : b;
+    }
+    if (most < need) {
+        out.total = 0;
+        out.crossing = -1;
+        return;
+    }
     quick_tricks(leader, out);
     if (out.total >= need) return;
-    int partner = leader ^ 2;
     bool crossing = false;
     for (int s = 0; s < 4; s++) {
         u64 held = remaining & suit_mask(s);
