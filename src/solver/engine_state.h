@@ -27,7 +27,7 @@ inline int lowest(u64 cards) { return __builtin_ctzll(cards); }
 // calls a library routine; the bit-parallel sum inline is several times
 // faster than that.
 inline int count(u64 cards) {
-#if defined(SOLVER_POPCOUNT_INSTRUCTION)
+#if defined(SOLVER_BIT_INSTRUCTIONS)
     return __builtin_popcountll(cards);
 #else
     cards -= (cards >> 1) & 0x5555555555555555ull;
@@ -38,7 +38,7 @@ inline int count(u64 cards) {
 }
 // The bit of the (i + 1)-th lowest card of cards.
 inline u64 nth_lowest(u64 cards, int i) {
-#if defined(SOLVER_POPCOUNT_INSTRUCTION)
+#if defined(SOLVER_BIT_INSTRUCTIONS)
     return __builtin_ia32_pdep_di(u64{1} << i, cards);
 #else
     for (; i > 0; i--) cards &= cards - 1;

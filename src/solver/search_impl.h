@@ -19,6 +19,15 @@ namespace {
 // The top card of each run of cards of one hand that no other live card
 // separates: the others of a run give the same result.
 u64 representatives(u64 moves, u64 own, u64 alive) {
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    // With the live cards packed together (and a card of no one's above
+    // each suit), a card is the top of its run where the next one up is
+    // not its hand's.
+    constexpr u64 above_suits = 0x8000800080008000ull;
+    u64 live = alive | above_suits;
+    u64 packed = __builtin_ia32_pext_di(own, live);
+    return __builtin_ia32_pdep_di(packed & ~(packed >> 1), live) & moves;
+#else
     u64 reps = 0;
     for (u64 m = moves; m != 0; m &= m - 1) {
         int c = lowest(m);
@@ -26,6 +35,7 @@ u64 representatives(u64 moves, u64 own, u64 alive) {
         if (higher == 0 || (own & higher & (~higher + 1)) == 0) reps |= bit(c);
     }
     return reps;
+#endif
 }
 
 // After a search that needed every card of a hand: a run whose top was tried
