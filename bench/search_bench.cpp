@@ -1,5 +1,6 @@
-// The search on fixed deal sets, each measured with the transposition table
-// on and off in the same run: the reference deals of 6, 7 and 8 cards per
+// The full search (forced, also where the exact count meets the goals) on
+// fixed deal sets, each measured with the transposition table on and off in
+// the same run: the reference deals of 6, 7 and 8 cards per
 // hand (goals 0 0, one after the other in this process), random deals of 9
 // and 10 cards per hand from a fixed seed, and the full deals of dd_full.txt.
 // The last two run each deal in a child process of its own, several side by
@@ -22,6 +23,7 @@
 #include "../tests/scoped_setting.h"
 #include "deal/case_line.h"
 #include "search/analyse.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 #include "search/transposition_table.h"
 
@@ -64,6 +66,7 @@ std::vector<expected_deal> random_deals(int n_cards, int n_deals) {
 }
 
 deal_run run_deal(const case_deal& deal, bool table) {
+    scoped_setting<bool> full_search(full_search_forced, true);
     scoped_setting<bool> table_on(use_transposition_table, table);
     search_calls = 0;
     auto start = clock_type::now();
@@ -148,8 +151,8 @@ void report(benchmark::State& state, const std::vector<expected_deal>& deals, co
     state.counters["calls_per_finished_deal"] = finished_ms.empty() ? 0 : calls / static_cast<double>(finished_ms.size());
 }
 
-// Half the processors, and no more than three: a long search may take up to
-// five sixteenths of the machine's memory for its tables.
+// Half the processors, and no more than three: a long search may take its
+// table up to the cap on its memory, by default a quarter of the machine's.
 int n_parallel() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 3); }
 
 // Args: cards per hand, table on (1) or off (0).

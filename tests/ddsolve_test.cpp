@@ -2,32 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "command_run.h"
+
 namespace {
 
-struct run_result {
-    std::string out;
-    int status;
-};
-
-run_result run_ddsolve(const std::string& arguments) {
-    std::string command = std::string(DDSOLVE_BIN) + " " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    run_result result{"", -1};
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+run_result run_ddsolve(const std::string& arguments) { return run_command(std::string(DDSOLVE_BIN) + " " + arguments); }
 
 std::string write_cases(const std::string& name, const std::string& text) {
     std::string path = testing::TempDir() + name;
@@ -104,6 +86,16 @@ TEST(Ddsolve, ExitStatusZeroWhenEveryLineIsADeal) {
     EXPECT_EQ(result.status, 0);
 }
 
+// The full search forced: the same reports, and the option is no file name.
+TEST(Ddsolve, FullSearchOptionGivesTheSameReports) {
+    std::string first = write_cases("ddsolve_good_1.txt", "N H 0 0 ..Q4. 3.7.. A8... .4..8\n");
+    run_result result = run_ddsolve("--full-search " + first + " < " + first);
+    EXPECT_EQ(without_times(result.out), "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\n");
+    EXPECT_EQ(result.status, 0);
+    run_result from_stdin = run_ddsolve("--full-search < " + write_cases("ddsolve_cases.txt", cases));
+    EXPECT_EQ(without_times(from_stdin.out), expected);
+}
+
 TEST(Ddsolve, MissingFileAndHelp) {
     run_result missing = run_ddsolve(testing::TempDir() + "no_such_cases.txt 2>/dev/null");
     EXPECT_EQ(missing.out, "");
@@ -111,7 +103,7 @@ TEST(Ddsolve, MissingFileAndHelp) {
 
     run_result help = run_ddsolve("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: ddsolve [FILE...]"), std::string::npos);
+    EXPECT_NE(help.out.find("usage: ddsolve [--full-search] [FILE...]"), std::string::npos);
     EXPECT_NE(help.out.find("error=<reason>"), std::string::npos);
 }
 

@@ -384,10 +384,12 @@ TEST_F(EndToEnd, CtrlLAndAResizedTerminalDrawTheScreenAgainAndAnswerNothing) {
 }
 
 TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
-    // Eleven cards each, a search of about a second.
+    // Thirteen cards each and North-South's goal one above what they can
+    // take, so that the full search runs: a search of about a second.
     case_deal deal;
     const char* reason = nullptr;
-    ASSERT_EQ(read_case_line("N D 0 0 K954.Q5.86.A95 Q876.T76.J7.K6 J.AKJ9.T954.Q7 AT2.8.AKQ.JT84", &deal, &reason),
+    ASSERT_EQ(read_case_line("W S 4 0 J8.732.A63.Q8732 K7632.J6.QT85.J4 T54.AKQT94.J.T65 AQ9.85.K9742.AK9", &deal,
+                             &reason),
               case_read::ok);
     std::string file = std::to_string(deal.n_cards) + " ";
     for (signed char slot : deal.hands) file += std::to_string(slot) + " ";
@@ -399,7 +401,7 @@ TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
     ASSERT_TRUE(session.wait_for_text("Is the layout correct?")) << session.screen_text();
     session.type("\rn");
     ASSERT_TRUE(session.wait_for_text("Who is on lead?")) << session.screen_text();
-    session.type("nd0\r0");
+    session.type("ws4\r0");
     ASSERT_TRUE(session.wait_for_text("What is the realistic goal for E-W ? 0")) << session.screen_text();
     session.type("\r");
     ASSERT_TRUE(session.wait_for_text("first tricks")) << session.screen_text();

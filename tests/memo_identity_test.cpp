@@ -3,7 +3,6 @@
 // leaves the same cards in the whole line of play.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "program/processing.h"
 #include "random_deals.h"
 #include "scoped_setting.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 #include "search/transposition_table.h"
 #include "search_support.h"
@@ -24,28 +24,9 @@ struct outcome {
     unsigned long long calls;
 };
 
-// The case in the line format, for the failure messages.
-std::string case_text(const case_deal& deal) {
-    static const char ranks[] = "AKQJT98765432";
-    char head[32];
-    std::snprintf(head, sizeof head, "%c %c %d %d", "NESW"[deal.leader], deal.trumps < 0 ? 'N' : "SHDC"[deal.trumps / 16],
-                  deal.goal_ns, deal.goal_ew);
-    std::string text = head;
-    for (int p = 0; p < 4; p++) {
-        text += ' ';
-        for (int suit = 0; suit < 4; suit++) {
-            if (suit > 0) text += '.';
-            for (int k = 0; k < deal.n_cards; k++) {
-                int x = deal.hands[13 * p + k];
-                if (x / 16 == suit) text += ranks[x % 16 - 1];
-            }
-        }
-    }
-    return text;
-}
-
 // Through the interactive driver, so that the progress display is compared too.
 outcome run_case(const case_deal& deal, bool with_table) {
+    scoped_setting<bool> full_search(full_search_forced, true);
     scoped_setting<bool> table(use_transposition_table, with_table);
     console_use_script("");
     set_up_case(deal);

@@ -1,30 +1,15 @@
 // The command lines of both programs: version, help, and an argument the
 // analyser does not take.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
+
+#include "command_run.h"
 
 namespace {
 
-struct run_result {
-    std::string out;
-    int status;
-};
-
-// Runs a shell command with standard input closed; its standard output.
-run_result run(const std::string& command) {
-    run_result result{"", -1};
-    FILE* pipe = popen((command + " </dev/null").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+// Runs a shell command with standard input closed.
+run_result run(const std::string& command) { return run_command(command + " </dev/null"); }
 
 // Three numbers with dots between them: 1.0.0.
 bool is_version(const std::string& text) {

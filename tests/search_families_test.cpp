@@ -6,6 +6,7 @@
 
 #include "search/analyse.h"
 #include "scoped_setting.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 #include "search_support.h"
 
@@ -71,6 +72,7 @@ TEST(SearchFamilies, ExactEntryChangesTheCountOnlyWhereTheBareSearchIsWrong) {
         // Goals 0 0, the result 6 of 8 tricks.
         {"W D 0 0 764..965.32 J32.Q8..KJ7 KQ.K5.J4.A5 8.732.K32.9", 5, 6},
     };
+    scoped_setting<bool> full_search(full_search_forced, true);
     scoped_setting<bool> exact_entry(exact_b_family_entry, true);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.line);

@@ -7,6 +7,7 @@
 
 #include "search/analyse.h"
 #include "scoped_setting.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 #include "search_support.h"
 
@@ -57,6 +58,7 @@ class ReferenceDeals : public testing::TestWithParam<slice> {};
 // bare b-family entry may differ only where it breaks the promise, or where
 // both goals cannot be met together.
 TEST_P(ReferenceDeals, CountKeepsThePromiseAndTheLineIsLegal) {
+    scoped_setting<bool> full_search(full_search_forced, true);
     const slice& sl = GetParam();
     int index = 0;
     int checked = 0;

@@ -6,6 +6,7 @@
 
 #include "scoped_setting.h"
 #include "search/analyse.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 #include "search/transposition_table.h"
 #include "search_support.h"
@@ -27,6 +28,7 @@ TEST(SearchSignature, LevelCallsOverTheReferenceDealsWithoutTheTable) {
         {"lines_goals.txt", 7, true, 10364000},
         {"lines_zero.txt", 7, true, 25397823},
     };
+    scoped_setting<bool> full_search(full_search_forced, true);
     scoped_setting<bool> no_table(use_transposition_table, false);
     for (const signature_set& set : sets) {
         scoped_setting<bool> entry(exact_b_family_entry, set.exact_entry);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -34,6 +35,26 @@ inline std::string card_names(const signed char* codes, int n) {
         out += sy[codes[i]];
     }
     return out;
+}
+
+// The case in the line format, for the failure messages.
+inline std::string case_text(const case_deal& deal) {
+    static const char ranks[] = "AKQJT98765432";
+    char head[32];
+    std::snprintf(head, sizeof head, "%c %c %d %d", "NESW"[deal.leader], deal.trumps < 0 ? 'N' : "SHDC"[deal.trumps / 16],
+                  deal.goal_ns, deal.goal_ew);
+    std::string text = head;
+    for (int p = 0; p < 4; p++) {
+        text += ' ';
+        for (int suit = 0; suit < 4; suit++) {
+            if (suit > 0) text += '.';
+            for (int k = 0; k < deal.n_cards; k++) {
+                int x = deal.hands[13 * p + k];
+                if (x / 16 == suit) text += ranks[x % 16 - 1];
+            }
+        }
+    }
+    return text;
 }
 
 inline case_deal parse_case(const std::string& text) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "random_deals.h"
+#include "scoped_setting.h"
 #include "search/analyse.h"
+#include "search/exact_line.h"
 #include "search_support.h"
 #include "solver_support.h"
 
@@ -20,8 +22,10 @@ struct random_set {
 
 class SolverAgainstSearch : public testing::TestWithParam<random_set> {};
 
-// Goals 0 0: the analyser's count is the exact result.
+// Goals 0 0: the count of the analyser's full search is the exact result
+// (left to itself the analyser would ask the engine).
 TEST_P(SolverAgainstSearch, CountEqualsTheAnalysersCount) {
+    scoped_setting<bool> full_search(full_search_forced, true);
     const random_set& set = GetParam();
     deal_stream stream{static_cast<std::uint64_t>(4100 + set.n)};
     solver::engine engine(std::size_t{32} << 20);

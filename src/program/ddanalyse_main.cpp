@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "program/cycle.h"
+#include "program/environment.h"
 
 static const char usage[] =
     "usage: ddanalyse [--help | --version]\n"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ddanalyse: unknown argument '%s'\n%s", argv[1], usage);
         return 2;
     }
+    take_table_memory_setting("ddanalyse");
     console_start();
     console_exit(run_cycle());
 }

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "deal/case_line.h"
+#include "program/environment.h"
 #include "search/analyse.h"
+#include "search/exact_line.h"
 
 static const char usage[] =
-    "usage: ddsolve [FILE...]\n"
+    "usage: ddsolve [--full-search] [FILE...]\n"
     "Analyses double dummy one deal per line, from the files or standard input:\n"
     "  <leader> <trumps> <goal_ns> <goal_ew> <north> <east> <south> <west>\n"
     "leader N E S W; trumps S H D C, or N for no trumps; goals 0 to the cards per\n"
@@ -21,7 +23,9 @@ static const char usage[] =
     "the printed line of play with each card as suit and rank (SA, HT, C2), or\n"
     "  error=<reason>\n"
     "for a line that is no valid deal. Exit status 1 when any line was bad or a\n"
-    "file could not be read, else 0.\n";
+    "file could not be read, else 0.\n"
+    "--full-search searches the whole play even where the exact count meets\n"
+    "both goals (the report is the same, found more slowly).\n";
 
 // Returns false when any case line was bad.
 static bool solve_stream(std::istream& in) {
@@ -60,9 +64,15 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    if (argc == 1) return solve_stream(std::cin) ? 0 : 1;
+    take_table_memory_setting("ddsolve");
+    int first_file = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--full-search") == 0) {
+        full_search_forced = true;
+        first_file = 2;
+    }
+    if (argc == first_file) return solve_stream(std::cin) ? 0 : 1;
     bool all_good = true;
-    for (int i = 1; i < argc; i++) {
+    for (int i = first_file; i < argc; i++) {
         std::ifstream file(argv[i]);
         if (!file) {
             std::fprintf(stderr, "ddsolve: cannot read %s\n", argv[i]);

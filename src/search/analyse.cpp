@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "deal/deal_preparation.h"
+#include "search/exact_line.h"
 #include "search/search.h"
 
 static analysis_hooks hooks;
@@ -93,8 +94,19 @@ static int search_count_and_line() {
     return (leader & 1) == 0 ? ret_tricks_won : n - ret_tricks_won;
 }
 
+// Where the exact count meets both goals the full search retains a whole
+// line, each card of it played at its place, so from 7 cards per hand on it
+// shows the progress display at least once; the report covers every row of
+// the display but the heading, so showing it once with the line leaves the
+// screen the full search leaves.
 static void find_count_and_line(report& result) {
-    result.tricks_north = search_count_and_line();
+    result.tricks_north = exact_report();
+    result.exact = result.tricks_north >= 0;
+    if (!result.exact) {
+        result.tricks_north = search_count_and_line();
+    } else if (n_cards_per_hand >= 7 && hooks.progress != nullptr) {
+        hooks.progress(card.list, 4 * n_cards_per_hand - 24);
+    }
     result.line_length = legal_line_length();
     std::memcpy(result.line, card.list, sizeof result.line);
 }

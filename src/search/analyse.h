@@ -18,6 +18,7 @@ struct report {
     int tricks_north;      // North-South's tricks by the count
     int line_length;       // cards of line that are a legal play, in whole tricks from the first
     signed char line[64];  // the line of play as the search left it, every position
+    bool exact;            // count and line from exact values, not from the full search
 };
 
 struct analysis_hooks {

@@ -4,10 +4,11 @@
 // Two entries a bucket: the first keeps the entry that cost more work, the
 // second takes whatever else comes, and what the first gives up.
 //
-// The address space is reserved once (table_memory.h); a search starts on a
-// part fitted to the deal and doubles it whenever it has stored as many
-// entries as the part holds (a long search on a part too small keeps
-// overwriting what it will need again), up to the whole reservation.
+// The address space is reserved once (table_memory.h), as much as the cap
+// on the table's memory gives the part; a search starts on a part fitted to
+// the deal and doubles it whenever it has stored as many entries as the part
+// holds (a long search on a part too small keeps overwriting what it will
+// need again), up to the whole reservation.
 #pragma once
 
 #include <algorithm>
@@ -33,8 +34,7 @@ template <typename Entry>
 struct table_part {
     using bucket = Entry[2];
     static constexpr int min_bits = 10;
-    int max_bits;          // the most address space it reserves: 2^max_bits buckets
-    int memory_share;      // and at most this part of the machine's memory
+    int max_bits;          // the most it reserves, however high the cap: 2^max_bits buckets
     bucket* buckets = nullptr;
     int bits_limit = 0;    // 0 until reserved
     int bits_in_use = 0;
@@ -44,9 +44,8 @@ struct table_part {
     static std::size_t bytes(int bits) { return sizeof(bucket) << bits; }
     Entry* bucket_of(const table_key& key) const { return buckets[hash_of(key) >> (64 - bits_in_use)]; }
 
-    void reserve(std::size_t memory) {
-        reserved_table reserved =
-            reserve_table(sizeof(bucket), min_bits, max_bits, memory / static_cast<std::size_t>(memory_share));
+    void reserve(int bits) {
+        reserved_table reserved = reserve_table(sizeof(bucket), bits, min_bits);
         buckets = static_cast<bucket*>(reserved.at);
         bits_limit = reserved.bits;
     }

@@ -18,10 +18,11 @@ static_assert(4 * 13 - first_memo_position <= long_bits::line_words * long_bits:
 static std::uint16_t generation = no_generation;
 constexpr std::uint16_t last_generation = 0xffff;
 
-// At most 4 GiB and a quarter of the memory for the short entries; 512 MiB
-// and a sixteenth for the long ones, which are few.
-static table_part<short_entry> short_part{26, 4};
-static table_part<long_entry> long_part{22, 16};
+// As much as the cap on the table's memory gives them (table_memory.h): by
+// default 2 GiB for the short entries and 512 MiB for the long ones, which
+// are few.
+static table_part<short_entry> short_part{30};
+static table_part<long_entry> long_part{26};
 
 int table_part_bits() { return short_part.bits_in_use; }
 
@@ -29,9 +30,10 @@ static inline bool is_short(const table_key& key) { return tricks_left_of(key) <
 
 void begin_table_search() {
     if (short_part.bits_limit == 0) {
-        std::size_t memory = machine_memory();
-        short_part.reserve(memory);
-        long_part.reserve(memory);
+        table_limits limits = limits_for(table_memory_cap(), short_part.bytes(0), short_part.max_bits,
+                                         long_part.bytes(0), long_part.max_bits, short_part.min_bits);
+        short_part.reserve(limits.short_bits);
+        long_part.reserve(limits.long_bits);
     }
     held_cards = 0;
     for (int x = 0; x < 64; x++)

@@ -1,0 +1,19 @@
+// The report from exact values: when the exact count meets both goals, the
+// count comes from the exact engine and the line of play from a rule over
+// exact values that gives the line the full search retains, card for card.
+#pragma once
+
+// On: every analysis runs the full search, whatever the goals (ddsolve
+// --full-search; the identity tests and the benchmarks compare the two ways).
+extern bool full_search_forced;
+
+// Engine queries made by the exact way since the counter was last cleared;
+// read by the benchmarks.
+extern unsigned long long exact_queries;
+
+// For the deal as set up, nothing played: when the deal has two tricks or
+// more, the full search is not forced and North-South's exact tricks meet
+// both goals, writes the whole line of play into card.list, leaves the deal
+// as it found it and returns North-South's tricks; otherwise returns -1 and
+// changes nothing but the engine's table.
+int exact_report();

@@ -1,0 +1,160 @@
+// The report from exact values is the full search's: for every case whose
+// exact count meets both goals the same first tricks, count and printed line,
+// and the same screen; every other case goes to the full search.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "program/processing.h"
+#include "random_deals.h"
+#include "scoped_setting.h"
+#include "search/exact_line.h"
+#include "search/search.h"
+#include "search_support.h"
+
+namespace {
+
+struct outcome {
+    std::string report;
+    std::string screen;
+    int north;
+    bool exact;
+};
+
+outcome analyse(const case_deal& deal, bool full_search) {
+    console_use_script("");
+    set_up_case(deal);
+    position_snapshot before = take_snapshot();
+    report result;
+    {
+        scoped_setting<bool> forced(full_search_forced, full_search);
+        result = processing();
+    }
+    EXPECT_TRUE(position_unchanged(before));
+    char text[512];
+    format_report(result, text, sizeof text);
+    std::string screen;
+    for (int row = 1; row <= screen_rows; row++) screen += console_row(row) + "\n";
+    screen += "cursor " + std::to_string(console_screen_column()) + "," + std::to_string(console_screen_row());
+    return {text, screen, result.tricks_north, result.exact};
+}
+
+bool goals_met(const case_deal& deal, int north) {
+    return north >= deal.goal_ns && deal.n_cards - north >= deal.goal_ew;
+}
+
+// The case through both ways; north is its exact count (-1 when not known,
+// then the full search's count stands in for it where the goals are met,
+// where the two agree). True when the exact way was taken.
+bool expect_same_report(const case_deal& deal, int north) {
+    outcome full = analyse(deal, true);
+    EXPECT_FALSE(full.exact) << "the full search was forced";
+    outcome fast = analyse(deal, false);
+    EXPECT_EQ(fast.report, full.report);
+    EXPECT_EQ(fast.screen, full.screen);
+    if (north < 0) north = full.north;
+    bool exact_expected = deal.n_cards > 1 && goals_met(deal, north);
+    EXPECT_EQ(fast.exact, exact_expected) << "exact count " << north;
+    if (fast.exact) {
+        EXPECT_EQ(fast.north, north);
+    }
+    return fast.exact;
+}
+
+// Every n_parts-th case of a reference file from part on.
+struct slice {
+    const char* file;
+    int part;
+    int n_parts;
+};
+
+class ExactReportReferenceCases : public testing::TestWithParam<slice> {};
+
+TEST_P(ExactReportReferenceCases, SameReportAsTheFullSearch) {
+    const slice& sl = GetParam();
+    int index = 0;
+    int exact = 0;
+    for (const reference_case& rc : read_reference(sl.file)) {
+        if (index++ % sl.n_parts != sl.part) continue;
+        SCOPED_TRACE(rc.text);
+        if (expect_same_report(parse_case(rc.text), field_value(rc.expected, "north"))) exact++;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(exact, 0);
+}
+
+std::vector<slice> reference_slices() {
+    std::vector<slice> out;
+    const std::pair<const char*, int> files[] = {
+        {"lines_zero.txt", 1}, {"lines_goals.txt", 1}, {"dd_small.txt", 4}, {"dd_goals.txt", 2}};
+    for (const auto& [file, n_parts] : files)
+        for (int part = 0; part < n_parts; part++) out.push_back({file, part, n_parts});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ExactReportReferenceCases, testing::ValuesIn(reference_slices()),
+                         [](const testing::TestParamInfo<slice>& param_info) {
+                             std::string file = param_info.param.file;
+                             return file.substr(0, file.find('.')) + "_" + std::to_string(param_info.param.part);
+                         });
+
+// Random deals of n cards per hand from a seed of their own: every other one
+// with goals 0 0, the rest with goals drawn from 0 to n.
+struct deal_set {
+    int n;
+    int n_deals;
+};
+
+class ExactReportRandomDeals : public testing::TestWithParam<deal_set> {};
+
+TEST_P(ExactReportRandomDeals, SameReportAsTheFullSearch) {
+    const deal_set& set = GetParam();
+    deal_stream deals{static_cast<std::uint64_t>(5000 + set.n)};
+    int exact = 0;
+    for (int i = 0; i < set.n_deals; i++) {
+        case_deal deal = deals.deal(set.n, i % 2 == 1);
+        SCOPED_TRACE(case_text(deal));
+        if (expect_same_report(deal, -1)) exact++;
+        if (HasFailure()) return;
+    }
+    if (set.n > 1) {
+        EXPECT_GE(exact, set.n_deals / 2);  // at least the deals with goals 0 0
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CardsPerHand, ExactReportRandomDeals,
+                         testing::Values(deal_set{1, 100}, deal_set{2, 400}, deal_set{3, 400}, deal_set{4, 400},
+                                         deal_set{5, 400}, deal_set{6, 400}, deal_set{7, 400}, deal_set{8, 300},
+                                         deal_set{9, 150}),
+                         [](const testing::TestParamInfo<deal_set>& param_info) {
+                             std::string name = "n";
+                             name += std::to_string(param_info.param.n);
+                             return name;
+                         });
+
+// Full deals whose reports the full search gave once, kept with them: the
+// exact way gives each of them exactly, with the display's heading left at
+// row 5 above the report.
+TEST(ExactReportFullDeals, ExactReportIsTheFullSearchsReport) {
+    std::ifstream in(std::string(DD_TEST_DATA_DIR) + "/full_lines.txt");
+    ASSERT_TRUE(in.good());
+    int checked = 0;
+    std::string text;
+    while (std::getline(in, text)) {
+        size_t bar = text.find('|');
+        if (bar == std::string::npos || text[0] == '#') continue;
+        SCOPED_TRACE(text);
+        std::string expected = text.substr(bar + 2);
+        outcome fast = analyse(parse_case(text.substr(0, bar)), false);
+        EXPECT_TRUE(fast.exact);
+        EXPECT_EQ(fast.report, expected);
+        std::string heading = console_row(5);
+        EXPECT_EQ(heading.substr(0, heading.find_last_not_of(' ') + 1), "Now playing trick one as");
+        checked++;
+    }
+    EXPECT_GE(checked, 5);
+}
+
+}  // namespace
