@@ -20,7 +20,7 @@
 #pragma GCC push_options
 #pragma GCC target("popcnt,lzcnt,bmi,bmi2")
 #define SOLVER_ISA bit_instructions
-#define SOLVER_POPCOUNT_INSTRUCTION
+#define SOLVER_BIT_INSTRUCTIONS
 
 #include "solver/move_order_impl.h"
 #include "solver/search_impl.h"
