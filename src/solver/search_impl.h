@@ -533,7 +533,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     int known[13];
     u64 known_deciding[13];
     int known_best[13];
-    bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 4;
+    bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 2;
     if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
             int c = moves[i];
