@@ -37,7 +37,7 @@ const std::vector<full_deal>& full_deals() {
             case_deal deal;
             const char* reason = nullptr;
             if (read_case_line(line.c_str(), &deal, &reason) != case_read::ok) continue;
-            out.push_back({position_of(deal), std::stoi(line.substr(line.find("north=") + 6))});
+            out.push_back({engine_position(deal), std::stoi(line.substr(line.find("north=") + 6))});
         }
         return out;
     }();
