@@ -37,7 +37,7 @@ const std::vector<full_deal>& full_deals() {
             case_deal deal;
             const char* reason = nullptr;
             if (read_case_line(line.c_str(), &deal, &reason) != case_read::ok) continue;
-            out.push_back({position_of(deal), std::stoi(line.substr(line.find("north=") + 6))});
+            out.push_back({engine_position(deal), std::stoi(line.substr(line.find("north=") + 6))});
         }
         return out;
     }();
@@ -120,6 +120,50 @@ void BM_solver_table(benchmark::State& state) {
     state.counters["wrong"] = wrong;
 }
 
+// Arg: a deal's line number in dd_full.txt. All 20 (strain, leader) counts
+// of that deal, each with a cleared table, then its table of 20 results: the
+// worst cases, where one count can take seconds.
+void BM_solver_deal_combinations(benchmark::State& state) {
+    solver::engine engine;
+    const full_deal& d = full_deals().at(static_cast<size_t>(state.range(0) - 1));
+    std::vector<double> ms;
+    double table_ms = 0;
+    std::uint64_t table_nodes = 0;
+    std::uint64_t worst_nodes = 0;
+    std::uint64_t worst_probes = 0;
+    for (auto _ : state) {
+        ms.clear();
+        double worst = -1;
+        for (int strain = 0; strain < 5; strain++)
+            for (int leader = 0; leader < 4; leader++) {
+                solver::position p = d.start;
+                p.trumps = strain;
+                p.trick_leader = leader;
+                engine.clear();
+                engine.reset_stats();
+                auto start = clock_type::now();
+                benchmark::DoNotOptimize(engine.ns_tricks(p));
+                ms.push_back(ms_since(start));
+                if (ms.back() > worst) {
+                    worst = ms.back();
+                    worst_nodes = engine.stats().nodes;
+                    worst_probes = engine.stats().probes;
+                }
+            }
+        engine.clear();
+        engine.reset_stats();
+        auto start = clock_type::now();
+        benchmark::DoNotOptimize(engine.table(d.start));
+        table_ms = ms_since(start);
+        table_nodes = engine.stats().nodes;
+    }
+    report_times(state, ms);
+    state.counters["worst_nodes"] = static_cast<double>(worst_nodes);
+    state.counters["worst_probes"] = static_cast<double>(worst_probes);
+    state.counters["table_ms"] = table_ms;
+    state.counters["table_nodes"] = static_cast<double>(table_nodes);
+}
+
 // Arg: threads (0 for all cores). Every thread takes the next deal and
 // counts it on its own engine.
 void BM_solver_batch(benchmark::State& state) {
@@ -161,6 +205,7 @@ BENCHMARK(BM_solver_count)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_table)->ArgName("options")->Arg(15)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_deal_combinations)->ArgName("deal")->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_batch)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "solver/searcher.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// With g++ only: clang 14 takes no target pragma, and builds the portable
+// search alone.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 
 #if defined(__linux__)
 #include <sys/mman.h>
