@@ -4,7 +4,9 @@
 // remaining cards of a suit listed from the top, two bits of owner each, the
 // first card in the top bits of a 32-bit half) and matches every position
 // whose cards at those places have the same owners. The entries of one key
-// lie side by side in blocks, so a lookup reads memory in order.
+// lie side by side in blocks, so a lookup reads memory in order; each block
+// also holds the top two places of every suit of its entries in 16 bits, so
+// that one compare turns away most entries of a block at once.
 #pragma once
 
 #ifndef SOLVER_ISA
@@ -35,6 +37,8 @@ struct table_block {
     std::uint32_t next;     // next block of the bucket + 1, 0 at the end
     std::uint8_t key;       // leader | trumps << 2
     std::uint8_t n;         // entries used
+    std::uint16_t sign_mask[8];    // signature() of each entry's mask, lane 7 unused
+    std::uint16_t sign_owners[8];  // and of its owners
     table_entry entries[7];
 };
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -25,6 +29,42 @@ void set_bounds(table_entry& e, int lower, int upper) {
 void set_best(table_entry& e, int best) {
     if (best == no_best) return;
     e.mask[1] = (e.mask[1] & place_bits) | static_cast<std::uint64_t>(best) | has_best;
+}
+// The owners of the top two places of each suit, four bits a suit.
+std::uint16_t signature(const std::uint64_t w[2]) {
+    return static_cast<std::uint16_t>((w[0] >> 48 & 0xF000) | (w[0] >> 20 & 0x0F00) | (w[1] >> 56 & 0x00F0) |
+                                      (w[1] >> 28 & 0x000F));
+}
+
+// Two bits per entry of b, set where (sign & sign_mask) == sign_owners.
+unsigned signature_hits(const table_block& b, std::uint16_t sign) {
+#if defined(__SSE2__)
+    __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.sign_mask));
+    __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.sign_owners));
+    __m128i p = _mm_set1_epi16(static_cast<short>(sign));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(p, m), o)));
+#else
+    unsigned hits = 0;
+    for (int k = 0; k < 8; k++)
+        if ((sign & b.sign_mask[k]) == b.sign_owners[k]) hits |= 3u << 2 * k;
+#endif
+    return hits & ((1u << 2 * b.n) - 1);
+}
+
+// Two bits per entry of b whose signatures equal mask's and owners'.
+unsigned signature_equal(const table_block& b, std::uint16_t mask, std::uint16_t owners) {
+#if defined(__SSE2__)
+    __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.sign_mask));
+    __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.sign_owners));
+    __m128i same = _mm_and_si128(_mm_cmpeq_epi16(m, _mm_set1_epi16(static_cast<short>(mask))),
+                                 _mm_cmpeq_epi16(o, _mm_set1_epi16(static_cast<short>(owners))));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(same));
+#else
+    unsigned hits = 0;
+    for (int k = 0; k < 8; k++)
+        if (b.sign_mask[k] == mask && b.sign_owners[k] == owners) hits |= 3u << 2 * k;
+#endif
+    return hits & ((1u << 2 * b.n) - 1);
 }
 }  // namespace
 
@@ -67,11 +107,15 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
 
 const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
                                              int target, int& best) const {
+    std::uint16_t sign = signature(owners);
     for (std::uint32_t i = heads_[bucket_of(lengths, key)]; i != 0;) {
         const table_block& b = blocks_[i - 1];
         i = b.next;
         if (b.lengths != lengths || b.key != key) continue;
-        for (int k = b.n; k-- > 0;) {
+        // Newest first, as the entries were stored.
+        for (unsigned hits = signature_hits(b, sign); hits != 0;) {
+            int k = (31 - __builtin_clz(hits)) >> 1;
+            hits &= ~(3u << 2 * k);
             const table_entry& e = b.entries[k];
             if ((owners[0] & e.mask[0]) != e.owners[0] || (owners[1] & e.mask[1]) != e.owners[1]) continue;
             if (e.lower() >= target || e.upper() < target) return &e;
@@ -85,6 +129,9 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
                                 const std::uint64_t mask[2], bool is_lower, int bound, int best) {
     std::uint64_t own0 = owners[0] & mask[0];
     std::uint64_t own1 = owners[1] & mask[1];
+    std::uint64_t own[2] = {own0, own1};
+    std::uint16_t sign_mask = signature(mask);
+    std::uint16_t sign_owners = signature(own);
     std::size_t bucket = bucket_of(lengths, key);
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
@@ -92,7 +139,10 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         i = b.next;
         if (b.lengths != lengths || b.key != key) continue;
         if (room == nullptr && b.n < 7) room = &b;
-        for (int k = 0; k < b.n; k++) {
+        for (unsigned same = signature_equal(b, sign_mask, sign_owners); same != 0;) {
+            int k = __builtin_ctz(same) >> 1;
+            same &= same - 1;
+            same &= same - 1;
             table_entry& e = b.entries[k];
             if (e.owners[0] != own0 || e.owners[1] != own1 || (e.mask[0] & place_bits) != mask[0] ||
                 (e.mask[1] & place_bits) != mask[1])
@@ -118,6 +168,8 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         room->next = heads_[bucket];
         heads_[bucket] = static_cast<std::uint32_t>(used_);
     }
+    room->sign_mask[room->n] = sign_mask;
+    room->sign_owners[room->n] = sign_owners;
     table_entry& e = room->entries[room->n++];
     e.mask[0] = mask[0];
     e.mask[1] = mask[1];
