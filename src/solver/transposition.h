@@ -4,9 +4,9 @@
 // remaining cards of a suit listed from the top, two bits of owner each, the
 // first card in the top bits of a 32-bit half) and matches every position
 // whose cards at those places have the same owners. The entries of one key
-// lie side by side in blocks, so a lookup reads memory in order; each block
-// also holds the top two places of every suit of its entries in 16 bits, so
-// that one compare turns away most entries of a block at once.
+// lie side by side in blocks, so a lookup reads memory in order; a block's
+// head holds a signature of each entry, and a few compares turn away most
+// entries of a block at once.
 #pragma once
 
 #ifndef SOLVER_ISA
@@ -32,14 +32,18 @@ struct table_entry {
 constexpr int no_best = 0xFF;
 constexpr std::uint64_t place_bits = ~std::uint64_t{0x0000003F0000003F};
 
-struct table_block {
+// A block's head: one cache line that a lookup reads whole, while the
+// entries themselves, apart, are read only for the few that pass the
+// signature. Each signature holds the top two places of every suit (four
+// bits a suit): the mask's in the top 16 bits, the owners' below.
+constexpr int block_entries = 12;
+
+struct alignas(64) table_block {
     std::uint64_t lengths;  // four bits per hand and suit
     std::uint32_t next;     // next block of the bucket + 1, 0 at the end
     std::uint8_t key;       // leader | trumps << 2
     std::uint8_t n;         // entries used
-    std::uint16_t sign_mask[8];    // signature() of each entry's mask, lane 7 unused
-    std::uint16_t sign_owners[8];  // and of its owners
-    table_entry entries[7];
+    std::uint32_t signs[block_entries];
 };
 
 class transposition_table {
@@ -67,6 +71,7 @@ private:
 
     std::uint32_t* heads_ = nullptr;  // per bucket: first block + 1
     table_block* blocks_ = nullptr;
+    table_entry* entries_ = nullptr;  // block_entries per block
     std::size_t bucket_bits_ = 0;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;

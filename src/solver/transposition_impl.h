@@ -18,7 +18,7 @@
 namespace solver::SOLVER_ISA::detail {
 
 namespace {
-constexpr std::size_t block_bytes = sizeof(table_block);
+constexpr std::size_t block_bytes = sizeof(table_block) + block_entries * sizeof(table_entry);
 constexpr std::uint64_t has_best = std::uint64_t{1} << 32;
 
 void set_bounds(table_entry& e, int lower, int upper) {
@@ -30,41 +30,34 @@ void set_best(table_entry& e, int best) {
     if (best == no_best) return;
     e.mask[1] = (e.mask[1] & place_bits) | static_cast<std::uint64_t>(best) | has_best;
 }
-// The owners of the top two places of each suit, four bits a suit.
-std::uint16_t signature(const std::uint64_t w[2]) {
-    return static_cast<std::uint16_t>((w[0] >> 48 & 0xF000) | (w[0] >> 20 & 0x0F00) | (w[1] >> 56 & 0x00F0) |
+// The top two places of each suit, four bits a suit.
+std::uint32_t signature(const std::uint64_t w[2]) {
+    return static_cast<std::uint32_t>((w[0] >> 48 & 0xF000) | (w[0] >> 20 & 0x0F00) | (w[1] >> 56 & 0x00F0) |
                                       (w[1] >> 28 & 0x000F));
 }
 
-// Two bits per entry of b, set where (sign & sign_mask) == sign_owners.
-unsigned signature_hits(const table_block& b, std::uint16_t sign) {
-#if defined(__SSE2__)
-    __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.sign_mask));
-    __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.sign_owners));
-    __m128i p = _mm_set1_epi16(static_cast<short>(sign));
-    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(p, m), o)));
-#else
+// One bit per entry of b whose signature passes test: for a lookup, sign has
+// the position's owners in the top half and the test is whether they agree
+// with the entry's at its places; for a store, sign is the entry's and the
+// test is equality.
+template <bool equal>
+unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
-    for (int k = 0; k < 8; k++)
-        if ((sign & b.sign_mask[k]) == b.sign_owners[k]) hits |= 3u << 2 * k;
-#endif
-    return hits & ((1u << 2 * b.n) - 1);
-}
-
-// Two bits per entry of b whose signatures equal mask's and owners'.
-unsigned signature_equal(const table_block& b, std::uint16_t mask, std::uint16_t owners) {
 #if defined(__SSE2__)
-    __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.sign_mask));
-    __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.sign_owners));
-    __m128i same = _mm_and_si128(_mm_cmpeq_epi16(m, _mm_set1_epi16(static_cast<short>(mask))),
-                                 _mm_cmpeq_epi16(o, _mm_set1_epi16(static_cast<short>(owners))));
-    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(same));
+    static_assert(block_entries % 4 == 0);
+    __m128i p = _mm_set1_epi32(static_cast<int>(sign));
+    for (int k = 0; k < block_entries; k += 4) {
+        __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
+        __m128i same = equal ? _mm_cmpeq_epi32(s, p) : _mm_cmpeq_epi32(_mm_and_si128(s, p), _mm_slli_epi32(s, 16));
+        hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
+    }
 #else
-    unsigned hits = 0;
-    for (int k = 0; k < 8; k++)
-        if (b.sign_mask[k] == mask && b.sign_owners[k] == owners) hits |= 3u << 2 * k;
+    for (int k = 0; k < block_entries; k++) {
+        std::uint32_t s = b.signs[k];
+        if (equal ? s == sign : (s & sign) == s << 16) hits |= 1u << k;
+    }
 #endif
-    return hits & ((1u << 2 * b.n) - 1);
+    return hits & ((1u << b.n) - 1);
 }
 }  // namespace
 
@@ -83,11 +76,13 @@ transposition_table::transposition_table(std::size_t bytes) {
     // In pages of 2 MiB where the system has them: lookups land all over the
     // blocks, and small pages would cost a page-table walk for most of them.
     constexpr std::size_t huge = std::size_t{2} << 20;
-    std::size_t block_area = (capacity_ * block_bytes + huge - 1) / huge * huge;
+    std::size_t head_area = (capacity_ * sizeof(table_block) + huge - 1) / huge * huge;
+    std::size_t block_area = head_area + (capacity_ * block_entries * sizeof(table_entry) + huge - 1) / huge * huge;
     blocks_ = static_cast<table_block*>(std::aligned_alloc(huge, block_area));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (blocks_ != nullptr) madvise(blocks_, block_area, MADV_HUGEPAGE);
 #endif
+    if (blocks_ != nullptr) entries_ = reinterpret_cast<table_entry*>(reinterpret_cast<char*>(blocks_) + head_area);
     if (heads_ == nullptr || blocks_ == nullptr) {
         std::free(heads_);
         std::free(blocks_);
@@ -107,16 +102,18 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
 
 const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
                                              int target, int& best) const {
-    std::uint16_t sign = signature(owners);
+    std::uint32_t sign = signature(owners) << 16;
     for (std::uint32_t i = heads_[bucket_of(lengths, key)]; i != 0;) {
-        const table_block& b = blocks_[i - 1];
+        std::uint32_t i_block = i - 1;
+        const table_block& b = blocks_[i_block];
         i = b.next;
         if (b.lengths != lengths || b.key != key) continue;
         // Newest first, as the entries were stored.
-        for (unsigned hits = signature_hits(b, sign); hits != 0;) {
-            int k = (31 - __builtin_clz(hits)) >> 1;
-            hits &= ~(3u << 2 * k);
-            const table_entry& e = b.entries[k];
+        const table_entry* entries = entries_ + static_cast<std::size_t>(i_block) * block_entries;
+        for (unsigned hits = signature_hits<false>(b, sign); hits != 0;) {
+            int k = 31 - __builtin_clz(hits);
+            hits &= ~(1u << k);
+            const table_entry& e = entries[k];
             if ((owners[0] & e.mask[0]) != e.owners[0] || (owners[1] & e.mask[1]) != e.owners[1]) continue;
             if (e.lower() >= target || e.upper() < target) return &e;
             if (best == no_best) best = e.best();
@@ -130,20 +127,18 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     std::uint64_t own0 = owners[0] & mask[0];
     std::uint64_t own1 = owners[1] & mask[1];
     std::uint64_t own[2] = {own0, own1};
-    std::uint16_t sign_mask = signature(mask);
-    std::uint16_t sign_owners = signature(own);
+    std::uint32_t sign = signature(mask) << 16 | signature(own);
     std::size_t bucket = bucket_of(lengths, key);
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
-        table_block& b = blocks_[i - 1];
+        std::uint32_t i_block = i - 1;
+        table_block& b = blocks_[i_block];
         i = b.next;
         if (b.lengths != lengths || b.key != key) continue;
-        if (room == nullptr && b.n < 7) room = &b;
-        for (unsigned same = signature_equal(b, sign_mask, sign_owners); same != 0;) {
-            int k = __builtin_ctz(same) >> 1;
-            same &= same - 1;
-            same &= same - 1;
-            table_entry& e = b.entries[k];
+        if (room == nullptr && b.n < block_entries) room = &b;
+        table_entry* entries = entries_ + static_cast<std::size_t>(i_block) * block_entries;
+        for (unsigned same = signature_hits<true>(b, sign); same != 0; same &= same - 1) {
+            table_entry& e = entries[__builtin_ctz(same)];
             if (e.owners[0] != own0 || e.owners[1] != own1 || (e.mask[0] & place_bits) != mask[0] ||
                 (e.mask[1] & place_bits) != mask[1])
                 continue;
@@ -168,9 +163,8 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         room->next = heads_[bucket];
         heads_[bucket] = static_cast<std::uint32_t>(used_);
     }
-    room->sign_mask[room->n] = sign_mask;
-    room->sign_owners[room->n] = sign_owners;
-    table_entry& e = room->entries[room->n++];
+    room->signs[room->n] = sign;
+    table_entry& e = entries_[static_cast<std::size_t>(room - blocks_) * block_entries + room->n++];
     e.mask[0] = mask[0];
     e.mask[1] = mask[1];
     e.owners[0] = own0;
