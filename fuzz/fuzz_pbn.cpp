@@ -171,5 +171,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(whole.size() == items.size(), "the whole text gives another number of items than its lines");
     for (size_t k = 0; k < items.size(); k++)
         fuzz::require(same_item(items[k], whole[k]), "the whole text gives another item than its lines");
+
+    // A commentary closed on its own line before the text (the first line
+    // without its braces) changes nothing but the line numbers.
+    std::string commentary = "{";
+    for (char ch : lines.empty() ? std::string_view() : lines[0])
+        if (ch != '{' && ch != '}') commentary += ch;
+    commentary += '}';
+    std::vector<std::string_view> after = lines;
+    after.insert(after.begin(), commentary);
+    std::vector<pbn_item> shifted = read_by_lines(after);
+    fuzz::require(shifted.size() == items.size(), "a commentary line before the text changes the number of items");
+    for (size_t k = 0; k < items.size(); k++) {
+        shifted[k].line--;
+        fuzz::require(same_item(items[k], shifted[k]), "a commentary line before the text changes an item");
+    }
     return 0;
 }

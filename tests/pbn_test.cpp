@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "deal/pbn.h"
 
@@ -83,6 +84,33 @@ TEST(Pbn, OtherLinesAndGamesWithoutADeal) {
     EXPECT_EQ(items[0].line, 1);
     EXPECT_EQ(items[1].error, nullptr);
     EXPECT_EQ(items[1].line, 8);
+}
+
+struct commentary_case {
+    const char* text;
+    std::vector<int> game_lines;  // lines of the games read, all without error
+};
+
+// Commentary is passed over wherever it lies, up to its closing brace and no
+// further; a ';' inside it starts no comment.
+TEST(Pbn, CommentaryEndsAtItsClosingBrace) {
+    const commentary_case cases[] = {
+        {"[Deal \"N:A... K... Q... J...\"]\n{ a note; with a semicolon }\n\n[Deal \"N:2... 3... 4... 5...\"]\n",
+         {1, 4}},
+        {"{ before; any game }\n[Deal \"N:A... K... Q... J...\"]\n", {2}},
+        {"{ open; still open\n[Deal \"N:2... 3... 4... 5...\"]\nclosed }\n[Deal \"N:A... K... Q... J...\"]\n", {4}},
+        {"[Deal \"N:A... K... Q... J...\"]\n1S Pass ; a comment {\n\n[Deal \"N:2... 3... 4... 5...\"]\n", {1, 4}},
+    };
+    for (const commentary_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<pbn_item> items = read_pbn(c.text);
+        std::vector<int> lines;
+        for (const pbn_item& item : items) {
+            EXPECT_EQ(item.error, nullptr) << item.line;
+            lines.push_back(item.line);
+        }
+        EXPECT_EQ(lines, c.game_lines);
+    }
 }
 
 }  // namespace

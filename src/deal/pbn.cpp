@@ -183,9 +183,10 @@ pbn_reader::fed pbn_reader::feed(std::string_view text, int line) {
     }
     if (text.front() == '{' || in_game_) {
         // Commentary, or a section of the game (auction, play, notes): passed
-        // over, up to the end of any commentary it opens.
+        // over, up to the end of any commentary it opens; a ';' inside a
+        // commentary starts no comment.
         size_t open = std::string_view::npos;
-        for (size_t at = 0; at < text.size() && text[at] != ';'; at++) {
+        for (size_t at = 0; at < text.size() && (text[at] != ';' || open != std::string_view::npos); at++) {
             if (text[at] == '{' && open == std::string_view::npos) open = at;
             if (text[at] == '}') open = std::string_view::npos;
         }
