@@ -2,6 +2,8 @@
 // the games of a text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,60 @@ TEST(Pbn, CommentaryEndsAtItsClosingBrace) {
         }
         EXPECT_EQ(lines, c.game_lines);
     }
+}
+
+// Texts of PBN pieces and stray bytes from a fixed seed: every item comes in
+// line order from a line of the text, and every deal read is a valid deal.
+TEST(Pbn, AnyTextGivesItemsInLineOrderAndOnlyValidDeals) {
+    const std::string pieces[] = {"[Deal \"", "N:", "w:", "AKQ.", "..", ".", " ", "\"]", "\n", "\n", "{", "}", ";",
+                                  "%", "[Declarer \"", "[Contract \"", "#", "4H", "NT", "X", "\\", "\"", "[", "]",
+                                  "\r", std::string(1, '\0'), "A... K... Q... J...", "2.3.4.5", "t9",
+                                  "[Deal \"N:A... K... Q... J...\"]", "[Deal \"e:ak.2.. qj.3.. t9.4.. 87.5..\"]"};
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<unsigned>(state >> 33);
+    };
+    int deals_read = 0;
+    for (int round = 0; round < 20000; round++) {
+        std::string text;
+        for (int i = static_cast<int>(next() % 48); i > 0; i--) {
+            if (next() % 5 == 0) text.push_back(static_cast<char>(next()));
+            else text += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+        }
+        const int n_lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        int last_line = 0;
+        for (const pbn_item& item : read_pbn(text)) {
+            ASSERT_GE(item.line, last_line) << text;
+            ASSERT_LE(item.line, n_lines) << text;
+            last_line = item.line;
+            if (item.error != nullptr) continue;
+            deals_read++;
+            ASSERT_GE(item.declarer, -1);
+            ASSERT_LE(item.declarer, 3);
+            ASSERT_GE(item.strain, -1);
+            ASSERT_LE(item.strain, 4);
+            const deal_setup& deal = item.deal;
+            ASSERT_GE(deal.n_cards, 1) << text;
+            ASSERT_LE(deal.n_cards, 13) << text;
+            bool seen[64] = {};
+            for (int p = 0; p < 4; p++)
+                for (int k = 0; k < 13; k++) {
+                    int x = deal.hands[13 * p + k];
+                    if (k >= deal.n_cards) {
+                        ASSERT_EQ(x, 0) << text;
+                        continue;
+                    }
+                    ASSERT_TRUE(x >= 1 && x < 64 && x % 16 >= 1 && x % 16 <= 13) << text;
+                    ASSERT_FALSE(seen[x]) << text;
+                    seen[x] = true;
+                    if (k > 0) {
+                        ASSERT_LT(deal.hands[13 * p + k - 1], x) << text;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(deals_read, 0);
 }
 
 }  // namespace
