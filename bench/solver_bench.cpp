@@ -2,7 +2,9 @@
 // 20 results per deal on one thread (each deal with a cleared table), and a
 // batch of counts on one thread against all cores, one engine per thread.
 // The options argument turns techniques off, to measure what each pays:
-// bit 0 partition, bit 1 quick tricks, bit 2 move ordering (7 = all on).
+// bit 0 partition, bit 1 quick tricks, bit 2 move ordering, bit 3 the fourth
+// hand's lookups (15 = all on); with one off, only the first deals (the
+// second argument), as some are then very slow.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,7 +37,7 @@ const std::vector<full_deal>& full_deals() {
             case_deal deal;
             const char* reason = nullptr;
             if (read_case_line(line.c_str(), &deal, &reason) != case_read::ok) continue;
-            out.push_back({position_of(deal), std::stoi(line.substr(line.find("north=") + 6))});
+            out.push_back({engine_position(deal), std::stoi(line.substr(line.find("north=") + 6))});
         }
         return out;
     }();
@@ -46,6 +48,13 @@ void set_options(solver::engine& engine, long bits) {
     engine.options().partition = (bits & 1) != 0;
     engine.options().quick_tricks = (bits & 2) != 0;
     engine.options().ordering = (bits & 4) != 0;
+    engine.options().fourth_hand_lookup = (bits & 8) != 0;
+}
+
+std::vector<full_deal> first_deals(long n) {
+    std::vector<full_deal> deals = full_deals();
+    deals.resize(std::min(deals.size(), static_cast<size_t>(n)));
+    return deals;
 }
 
 double ms_since(clock_type::time_point start) {
@@ -63,16 +72,17 @@ void report_times(benchmark::State& state, std::vector<double> ms) {
     state.counters["total_ms"] = total;
 }
 
-// Arg: options.
+// Args: options, deals.
 void BM_solver_count(benchmark::State& state) {
     solver::engine engine;
     set_options(engine, state.range(0));
+    std::vector<full_deal> deals = first_deals(state.range(1));
     std::vector<double> ms;
     int wrong = 0;
     for (auto _ : state) {
         ms.clear();
         engine.reset_stats();
-        for (const full_deal& d : full_deals()) {
+        for (const full_deal& d : deals) {
             engine.clear();
             auto start = clock_type::now();
             int north = engine.ns_tricks(d.start);
@@ -82,7 +92,7 @@ void BM_solver_count(benchmark::State& state) {
     }
     report_times(state, ms);
     state.counters["wrong"] = wrong;
-    double n = static_cast<double>(full_deals().size());
+    double n = static_cast<double>(deals.size());
     state.counters["nodes_per_deal"] = static_cast<double>(engine.stats().nodes) / n;
     state.counters["probes_per_deal"] = static_cast<double>(engine.stats().probes) / n;
 }
@@ -91,7 +101,6 @@ void BM_solver_count(benchmark::State& state) {
 void BM_solver_table(benchmark::State& state) {
     solver::engine engine;
     set_options(engine, state.range(0));
-    solver::engine check;
     std::vector<double> ms;
     int wrong = 0;
     for (auto _ : state) {
@@ -109,6 +118,50 @@ void BM_solver_table(benchmark::State& state) {
     }
     report_times(state, ms);
     state.counters["wrong"] = wrong;
+}
+
+// Arg: a deal's line number in dd_full.txt. All 20 (strain, leader) counts
+// of that deal, each with a cleared table, then its table of 20 results: the
+// worst cases, where one count can take seconds.
+void BM_solver_deal_combinations(benchmark::State& state) {
+    solver::engine engine;
+    const full_deal& d = full_deals().at(static_cast<size_t>(state.range(0) - 1));
+    std::vector<double> ms;
+    double table_ms = 0;
+    std::uint64_t table_nodes = 0;
+    std::uint64_t worst_nodes = 0;
+    std::uint64_t worst_probes = 0;
+    for (auto _ : state) {
+        ms.clear();
+        double worst = -1;
+        for (int strain = 0; strain < 5; strain++)
+            for (int leader = 0; leader < 4; leader++) {
+                solver::position p = d.start;
+                p.trumps = strain;
+                p.trick_leader = leader;
+                engine.clear();
+                engine.reset_stats();
+                auto start = clock_type::now();
+                benchmark::DoNotOptimize(engine.ns_tricks(p));
+                ms.push_back(ms_since(start));
+                if (ms.back() > worst) {
+                    worst = ms.back();
+                    worst_nodes = engine.stats().nodes;
+                    worst_probes = engine.stats().probes;
+                }
+            }
+        engine.clear();
+        engine.reset_stats();
+        auto start = clock_type::now();
+        benchmark::DoNotOptimize(engine.table(d.start));
+        table_ms = ms_since(start);
+        table_nodes = engine.stats().nodes;
+    }
+    report_times(state, ms);
+    state.counters["worst_nodes"] = static_cast<double>(worst_nodes);
+    state.counters["worst_probes"] = static_cast<double>(worst_probes);
+    state.counters["table_ms"] = table_ms;
+    state.counters["table_nodes"] = static_cast<double>(table_nodes);
 }
 
 // Arg: threads (0 for all cores). Every thread takes the next deal and
@@ -141,8 +194,18 @@ void BM_solver_batch(benchmark::State& state) {
     state.counters["wrong"] = wrong.load();
 }
 
-BENCHMARK(BM_solver_count)->ArgName("options")->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_solver_table)->ArgName("options")->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_count)
+    ->ArgNames({"options", "deals"})
+    ->Args({15, 100})
+    ->Args({15, 10})
+    ->Args({14, 10})
+    ->Args({13, 10})
+    ->Args({11, 10})
+    ->Args({7, 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_table)->ArgName("options")->Arg(15)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_deal_combinations)->ArgName("deal")->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_batch)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -63,21 +63,11 @@ bool expect_same_report(const case_deal& deal, int north) {
     return fast.exact;
 }
 
-// Every n_parts-th case of a reference file from part on.
-struct slice {
-    const char* file;
-    int part;
-    int n_parts;
-};
-
-class ExactReportReferenceCases : public testing::TestWithParam<slice> {};
+class ExactReportReferenceCases : public testing::TestWithParam<file_part> {};
 
 TEST_P(ExactReportReferenceCases, SameReportAsTheFullSearch) {
-    const slice& sl = GetParam();
-    int index = 0;
     int exact = 0;
-    for (const reference_case& rc : read_reference(sl.file)) {
-        if (index++ % sl.n_parts != sl.part) continue;
+    for (const reference_case& rc : cases_of(GetParam())) {
         SCOPED_TRACE(rc.text);
         if (expect_same_report(parse_case(rc.text), field_value(rc.expected, "north"))) exact++;
         if (HasFailure()) return;
@@ -85,20 +75,12 @@ TEST_P(ExactReportReferenceCases, SameReportAsTheFullSearch) {
     EXPECT_GT(exact, 0);
 }
 
-std::vector<slice> reference_slices() {
-    std::vector<slice> out;
-    const std::pair<const char*, int> files[] = {
-        {"lines_zero.txt", 1}, {"lines_goals.txt", 1}, {"dd_small.txt", 4}, {"dd_goals.txt", 2}};
-    for (const auto& [file, n_parts] : files)
-        for (int part = 0; part < n_parts; part++) out.push_back({file, part, n_parts});
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, ExactReportReferenceCases, testing::ValuesIn(reference_slices()),
-                         [](const testing::TestParamInfo<slice>& param_info) {
-                             std::string file = param_info.param.file;
-                             return file.substr(0, file.find('.')) + "_" + std::to_string(param_info.param.part);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, ExactReportReferenceCases,
+                         testing::ValuesIn(parts_of({{"lines_zero.txt", 1},
+                                                     {"lines_goals.txt", 1},
+                                                     {"dd_small.txt", 4},
+                                                     {"dd_goals.txt", 2}})),
+                         file_part_name);
 
 // Random deals of n cards per hand from a seed of their own: every other one
 // with goals 0 0, the rest with goals drawn from 0 to n.

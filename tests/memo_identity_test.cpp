@@ -53,44 +53,23 @@ unsigned long long expect_same_with_and_without_table(const case_deal& deal) {
     return off.calls - on.calls;
 }
 
-// Every n_parts-th case of a reference file from part on.
-struct slice {
-    const char* file;
-    int part;
-    int n_parts;
-};
-
-void PrintTo(const slice& sl, std::ostream* os) { *os << sl.file << " part " << sl.part << " of " << sl.n_parts; }
-
-class ReferenceCases : public testing::TestWithParam<slice> {};
+class ReferenceCases : public testing::TestWithParam<file_part> {};
 
 TEST_P(ReferenceCases, SameReportWithAndWithoutTheTable) {
-    const slice& sl = GetParam();
-    int index = 0;
-    int checked = 0;
-    for (const reference_case& rc : read_reference(sl.file)) {
-        if (index++ % sl.n_parts != sl.part) continue;
+    std::vector<reference_case> cases = cases_of(GetParam());
+    for (const reference_case& rc : cases) {
         SCOPED_TRACE(rc.text);
         expect_same_with_and_without_table(parse_case(rc.text));
-        checked++;
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_FALSE(cases.empty());
 }
 
-std::vector<slice> reference_slices() {
-    std::vector<slice> out;
-    const std::pair<const char*, int> files[] = {
-        {"lines_zero.txt", 1}, {"lines_goals.txt", 1}, {"dd_small.txt", 8}, {"dd_goals.txt", 4}};
-    for (const auto& [file, n_parts] : files)
-        for (int part = 0; part < n_parts; part++) out.push_back({file, part, n_parts});
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, ReferenceCases, testing::ValuesIn(reference_slices()),
-                         [](const testing::TestParamInfo<slice>& param_info) {
-                             std::string file = param_info.param.file;
-                             return file.substr(0, file.find('.')) + "_" + std::to_string(param_info.param.part);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, ReferenceCases,
+                         testing::ValuesIn(parts_of({{"lines_zero.txt", 1},
+                                                     {"lines_goals.txt", 1},
+                                                     {"dd_small.txt", 8},
+                                                     {"dd_goals.txt", 4}})),
+                         file_part_name);
 
 // Random deals of n cards per hand, from a seed of their own: every other one
 // with goals 0 0, the rest with goals drawn from 0 to n.

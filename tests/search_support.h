@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,40 @@ inline std::vector<reference_case> read_reference(const std::string& file_name) 
 }
 
 // The number after key= in text, or -1.
+// Every n_parts-th case of a reference file from part on, so that the parts
+// of a large file run side by side.
+struct file_part {
+    const char* file;
+    int part;
+    int n_parts;
+};
+
+inline void PrintTo(const file_part& fp, std::ostream* os) {
+    *os << fp.file << " part " << fp.part << " of " << fp.n_parts;
+}
+
+// All parts of these files, each given with its number of parts.
+inline std::vector<file_part> parts_of(std::initializer_list<std::pair<const char*, int>> files) {
+    std::vector<file_part> out;
+    for (const auto& [file, n_parts] : files)
+        for (int part = 0; part < n_parts; part++) out.push_back({file, part, n_parts});
+    return out;
+}
+
+inline std::string file_part_name(const testing::TestParamInfo<file_part>& info) {
+    std::string file = info.param.file;
+    return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.part);
+}
+
+// The cases of one part.
+inline std::vector<reference_case> cases_of(const file_part& fp) {
+    std::vector<reference_case> out;
+    int index = 0;
+    for (const reference_case& rc : read_reference(fp.file))
+        if (index++ % fp.n_parts == fp.part) out.push_back(rc);
+    return out;
+}
+
 inline int field_value(const std::string& text, const std::string& key) {
     size_t at = text.find(key + "=");
     if (at == std::string::npos) return -1;

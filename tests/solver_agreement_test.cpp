@@ -31,7 +31,7 @@ TEST_P(SolverAgainstSearch, CountEqualsTheAnalysersCount) {
     solver::engine engine(std::size_t{32} << 20);
     for (int i = 0; i < set.n_deals; i++) {
         case_deal deal = stream.deal(set.n, false);
-        EXPECT_EQ(engine.ns_tricks(position_of(deal)), analyse(deal, deal.goals_of()).tricks_north) << "deal " << i;
+        EXPECT_EQ(engine.ns_tricks(engine_position(deal)), analyse(deal, deal.goals_of()).tricks_north) << "deal " << i;
     }
 }
 
@@ -52,7 +52,7 @@ TEST(SolverTable, EveryEntryEqualsASingleCount) {
     solver::engine single(std::size_t{32} << 20);
     for (int i = 0; i < 300; i++) {
         int n = 1 + i % 8;
-        solver::position p = position_of(stream.deal(n, false));
+        solver::position p = engine_position(stream.deal(n, false));
         table_engine.clear();
         solver::deal_table t = table_engine.table(p);
         for (int strain = 0; strain < 5; strain++)
@@ -94,7 +94,7 @@ TEST(SolverCardValues, BestIsTheCountAndEachMatchesTheCountAfterIt) {
         case_deal deal = parse_case(rc.text);
         if (deal.n_cards < 5 || index++ % 10 != 0) continue;
         SCOPED_TRACE(rc.text);
-        solver::position p = position_of(deal);
+        solver::position p = engine_position(deal);
         check_card_values(engine, other, p);
         // And in the middle of the first trick, after the lowest legal cards.
         for (int k = 0; k < 3; k++) {

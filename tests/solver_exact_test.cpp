@@ -35,7 +35,7 @@ TEST_P(SolverReference, CountEqualsTheReference) {
     for (const reference_case& rc : read_reference(GetParam().name)) {
         if (index++ % GetParam().every != GetParam().first) continue;
         case_deal deal = parse_case(rc.text);
-        solver::position p = position_of(deal);
+        solver::position p = engine_position(deal);
         EXPECT_EQ(engine.ns_tricks(p), field_value(rc.expected, "north")) << rc.text;
         checked++;
     }
@@ -60,7 +60,7 @@ std::vector<solver::position> random_positions(int n_positions) {
     std::vector<solver::position> out;
     while (static_cast<int>(out.size()) < n_positions) {
         int n = 1 + stream.below(5);
-        solver::position p = position_of(stream.deal(n, false));
+        solver::position p = engine_position(stream.deal(n, false));
         int to_play = stream.below(4 * n);
         if (4 * n - to_play > 17) to_play = 4 * n - 17;
         for (int k = 0; k < to_play; k++) {
@@ -112,7 +112,7 @@ TEST(SolverExact, BothBuildsOfTheSearchAgree) {
     int index = 0;
     for (const reference_case& rc : read_reference("dd_small.txt")) {
         if (index++ % 4 != 0) continue;
-        solver::position p = position_of(parse_case(rc.text));
+        solver::position p = engine_position(parse_case(rc.text));
         EXPECT_EQ(portable.ns_tricks(p), field_value(rc.expected, "north")) << rc.text;
     }
 }

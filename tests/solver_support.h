@@ -6,20 +6,8 @@
 #include <string>
 
 #include "deal/case_line.h"
+#include "search/exact_line.h"
 #include "solver/solver.h"
-
-// The deal's start: every card in its hand, its leader on lead.
-inline solver::position position_of(const case_deal& deal) {
-    solver::position p{};
-    for (int pl = 0; pl < 4; pl++)
-        for (int k = 0; k < deal.n_cards; k++) {
-            int code = deal.hands[13 * pl + k];
-            p.holding[pl][code / 16] |= static_cast<std::uint16_t>(1u << (15 - code % 16));
-        }
-    p.trumps = deal.trumps < 0 ? solver::no_trumps : deal.trumps / 16;
-    p.trick_leader = deal.leader;
-    return p;
-}
 
 inline bool holds(const solver::position& p, int player, int code) {
     return (p.holding[player][code >> 4] >> (code & 15) & 1) != 0;

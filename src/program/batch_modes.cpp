@@ -4,18 +4,7 @@
 #include <cstdio>
 
 #include "search/analyse.h"
-
-solver::position engine_position(const deal_setup& deal) {
-    solver::position p{};
-    for (int player = 0; player < 4; player++)
-        for (int k = 0; k < deal.n_cards; k++) {
-            int code = deal.hands[13 * player + k];
-            p.holding[player][code / 16] |= static_cast<std::uint16_t>(1u << (15 - code % 16));
-        }
-    p.trumps = deal.trumps < 0 ? solver::no_trumps : deal.trumps / 16;
-    p.trick_leader = deal.leader;
-    return p;
-}
+#include "search/exact_line.h"
 
 // As the report writes a card: suit letter and rank symbol, e.g. SA, HT, C2.
 static void append_card(std::string* text, int card) {

@@ -7,10 +7,6 @@
 #include "program/batch.h"
 #include "solver/solver.h"
 
-// The deal's start as the engine takes it: every card in its hand, the
-// leader on lead, nothing won yet.
-solver::position engine_position(const deal_setup& deal);
-
 // The line of the deal without its time, e.g. "north=7". The report mode
 // runs the analyser's search, which lives in globals: one deal at a time in
 // the whole program. The other modes use the engine, one per thread.

@@ -121,6 +121,18 @@ void write_exact_line(line_walk& walk) {
 
 }  // namespace
 
+solver::position engine_position(const deal_setup& deal) {
+    solver::position p{};
+    for (int player = 0; player < 4; player++)
+        for (int k = 0; k < deal.n_cards; k++) {
+            int x = deal.hands[13 * player + k];
+            p.holding[player][x >> 4] |= rank_bit(x);
+        }
+    p.trumps = deal.trumps < 0 ? solver::no_trumps : deal.trumps >> 4;
+    p.trick_leader = deal.leader;
+    return p;
+}
+
 int exact_report() {
     if (full_search_forced || n_tricks < 2) return -1;
     solver::engine& engine = exact_engine();

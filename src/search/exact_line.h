@@ -3,6 +3,9 @@
 // exact values that gives the line the full search retains, card for card.
 #pragma once
 
+#include "deal/deal.h"
+#include "solver/solver.h"
+
 // On: every analysis runs the full search, whatever the goals (ddsolve
 // --full-search; the identity tests and the benchmarks compare the two ways).
 extern bool full_search_forced;
@@ -10,6 +13,10 @@ extern bool full_search_forced;
 // Engine queries made by the exact way since the counter was last cleared;
 // read by the benchmarks.
 extern unsigned long long exact_queries;
+
+// The deal's start as the engine takes it: every card in its hand, the
+// leader on lead, nothing won yet.
+solver::position engine_position(const deal_setup& deal);
 
 // For the deal as set up, nothing played: when the deal has two tricks or
 // more, the full search is not forced and North-South's exact tricks meet

@@ -27,13 +27,22 @@ inline int lowest(u64 cards) { return __builtin_ctzll(cards); }
 // calls a library routine; the bit-parallel sum inline is several times
 // faster than that.
 inline int count(u64 cards) {
-#if defined(SOLVER_POPCOUNT_INSTRUCTION)
+#if defined(SOLVER_BIT_INSTRUCTIONS)
     return __builtin_popcountll(cards);
 #else
     cards -= (cards >> 1) & 0x5555555555555555ull;
     cards = (cards & 0x3333333333333333ull) + ((cards >> 2) & 0x3333333333333333ull);
     cards = (cards + (cards >> 4)) & 0x0F0F0F0F0F0F0F0Full;
     return static_cast<int>((cards * 0x0101010101010101ull) >> 56);
+#endif
+}
+// The bit of the (i + 1)-th lowest card of cards.
+inline u64 nth_lowest(u64 cards, int i) {
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    return __builtin_ia32_pdep_di(u64{1} << i, cards);
+#else
+    for (; i > 0; i--) cards &= cards - 1;
+    return cards & (~cards + 1);
 #endif
 }
 // The cards strictly above card in its suit, and strictly below.

@@ -76,6 +76,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         if (s == trumps) {
             u64 theirs = (hand[lho] | hand[rho]) & trump_cards;
             if (theirs == 0) score -= 25;
+            else if (((hand[leader] | hand[partner]) & bit(top)) != 0) score -= 10;
         }
         score = score * 16 + (c & 15) - detail::count(mine);
         if (c == first) score = 10000;
@@ -93,6 +94,14 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
     bool partner_wins = ((t.win_player ^ player) & 1) == 0;
     int ls = t.lead_suit;
     bool follows = (hand[player] & suit_mask(ls)) != 0;
+    // Following with no card that takes the trick, or last behind partner's
+    // winner: lowest first, the order the cards come in.
+    bool none_wins = (w >> 4) != ls || (reps & above(w)) == 0;
+    if (follows && (none_wins || (seat == 3 && partner_wins))) {
+        int n = 0;
+        for (u64 m = reps; m != 0; m &= m - 1) moves[n++] = lowest(m);
+        return n;
+    }
     // The later opponent (3rd hand's is the 4th hand; 2nd hand's is the 3rd).
     int later_opponent = seat < 3 ? (player + 1) & 3 : -1;
     // Second hand: partner sits last and takes the trick over anything the

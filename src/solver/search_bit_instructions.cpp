@@ -11,7 +11,9 @@
 
 #include "solver/searcher.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// With g++ only: clang 14 takes no target pragma, and builds the portable
+// search alone.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -20,7 +22,7 @@
 #pragma GCC push_options
 #pragma GCC target("popcnt,lzcnt,bmi,bmi2")
 #define SOLVER_ISA bit_instructions
-#define SOLVER_POPCOUNT_INSTRUCTION
+#define SOLVER_BIT_INSTRUCTIONS
 
 #include "solver/move_order_impl.h"
 #include "solver/search_impl.h"

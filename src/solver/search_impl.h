@@ -19,6 +19,15 @@ namespace {
 // The top card of each run of cards of one hand that no other live card
 // separates: the others of a run give the same result.
 u64 representatives(u64 moves, u64 own, u64 alive) {
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    // With the live cards packed together (and a card of no one's above
+    // each suit), a card is the top of its run where the next one up is
+    // not its hand's.
+    constexpr u64 above_suits = 0x8000800080008000ull;
+    u64 live = alive | above_suits;
+    u64 packed = __builtin_ia32_pext_di(own, live);
+    return __builtin_ia32_pdep_di(packed & ~(packed >> 1), live) & moves;
+#else
     u64 reps = 0;
     for (u64 m = moves; m != 0; m &= m - 1) {
         int c = lowest(m);
@@ -26,6 +35,7 @@ u64 representatives(u64 moves, u64 own, u64 alive) {
         if (higher == 0 || (own & higher & (~higher + 1)) == 0) reps |= bit(c);
     }
     return reps;
+#endif
 }
 
 // After a search that needed every card of a hand: a run whose top was tried
@@ -140,8 +150,7 @@ u64 engine_state::cards_of_mask(const u64 mask[2]) const {
         int k = detail::count(field) / 2;
         if (k == 0) continue;
         u64 held = remaining & suit_mask(s);
-        for (int drop = detail::count(held) - k; drop > 0; drop--) held &= held - 1;
-        cards |= bit(lowest(held));
+        cards |= nth_lowest(held, detail::count(held) - k);
     }
     return cards;
 }
@@ -237,27 +246,34 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
             if ((hand[rho] & trump_cards) != 0 && len_rho < safe) safe = len_rho;
         }
         if (safe == 0) continue;
-        // The leader's run from the top of the suit.
-        u64 others = held & ~mine;
-        u64 run_cards = others == 0 ? mine : mine & above(highest(others));
-        int run = detail::count(run_cards);
-        int cashed = run < safe ? run : safe;
+        // Rounds of the suit led from the top: the leader's card must beat
+        // every card the opponents still hold there (they are taken to
+        // play their lowest, keeping their high ones) and stay above
+        // partner's lowest, which partner plays.
         u64 partner_cards = hand[partner] & held;
-        // With the opponents out of the suit and partner void, the leader's
-        // small cards win too, by the lengths alone.
-        bool longer = safe == 13 && partner_cards == 0 && run >= len_lho && run >= len_rho;
-        if (longer) cashed = detail::count(mine);
+        u64 lead_left = mine;
+        u64 part_left = partner_cards;
+        u64 lho_left = hand[lho] & held;
+        u64 rho_left = hand[rho] & held;
+        int cashed = 0;
+        u64 place = 0;
+        while (lead_left != 0 && cashed < safe) {
+            int l = highest(lead_left);
+            u64 opp = lho_left | rho_left;
+            if ((opp != 0 && highest(opp) > l) || (part_left != 0 && lowest(part_left) > l)) break;
+            if (opp != 0 || part_left != 0) place = bit(l);
+            cashed++;
+            lead_left &= ~bit(l);
+            part_left &= part_left - 1;
+            lho_left &= lho_left - 1;
+            rho_left &= rho_left - 1;
+        }
         if (trump_cards != 0 && s != trumps && partner_cards == 0 && partner_has_trumps) {
             if (cashed > discards) cashed = discards;
             discards -= cashed;
         }
         if (cashed == 0) continue;
-        int by_rank = cashed < run ? cashed : run;
-        if (by_rank > 0 && (len_lho > 0 || len_rho > 0 || partner_cards != 0)) {
-            u64 top = run_cards;
-            for (int k = by_rank; k < run; k++) top &= top - 1;
-            out.used[s] = bit(lowest(top));
-        }
+        out.used[s] = place;
         out.tricks[s] = cashed;
         out.total += cashed;
     }
@@ -268,9 +284,24 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 // The leader's quick cashed, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
 void engine_state::cashable(int leader, int need, cash_count& out) const {
+    // At most the longer hand of the side in each suit whose top card it
+    // holds: often short of need, and far cheaper than counting.
+    int partner = leader ^ 2;
+    int most = 0;
+    for (int s = 0; s < 4; s++) {
+        u64 held = remaining & suit_mask(s);
+        if (held == 0 || ((hand[leader] | hand[partner]) & bit(highest(held))) == 0) continue;
+        int a = static_cast<int>(lengths >> (4 * (4 * leader + s)) & 15);
+        int b = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
+        most += a > b ? a : b;
+    }
+    if (most < need) {
+        out.total = 0;
+        out.crossing = -1;
+        return;
+    }
     quick_tricks(leader, out);
     if (out.total >= need) return;
-    int partner = leader ^ 2;
     bool crossing = false;
     for (int s = 0; s < 4; s++) {
         u64 held = remaining & suit_mask(s);
@@ -337,6 +368,15 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
     if (n == 1) return last_trick(depth, target, deciding) ? 1 : 0;
     bool ns = (leader & 1) == 0;
 
+    u64 words[2];
+    owner_words(words);
+    unsigned key = static_cast<unsigned>(leader | trumps << 2);
+    if (const table_entry* e = table.find(lengths, key, words, target, best)) {
+        stats.table_hits++;
+        u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
+        deciding = options.partition ? cards_of_mask(places) : remaining;
+        return e->lower() >= target ? 1 : 0;
+    }
     if (options.quick_tricks) {
         // Bounds of each side's tricks: the leader's cashable tricks, and
         // each side's top trumps, which win a trick each per hand.
@@ -365,15 +405,6 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         }
     }
 
-    u64 words[2];
-    owner_words(words);
-    unsigned key = static_cast<unsigned>(leader | trumps << 2);
-    if (const table_entry* e = table.find(lengths, key, words, target, best)) {
-        stats.table_hits++;
-        u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
-        deciding = options.partition ? cards_of_mask(places) : remaining;
-        return e->lower() >= target ? 1 : 0;
-    }
     return -1;
 }
 
@@ -467,11 +498,12 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     }
 
     // The fourth hand first looks up every card's next trick start: one that
-    // settles the question its way saves the search.
+    // settles the question its way saves the search. Near the end the
+    // searches are small and the lookups cost more than they save.
     int known[13];
     u64 known_deciding[13];
     int known_best[13];
-    bool looked_up = seat == 3 && options.fourth_hand_lookup;
+    bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 4;
     if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
             int c = moves[i];
