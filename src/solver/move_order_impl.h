@@ -78,7 +78,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
             if (theirs == 0) score -= 25;
             else if (((hand[leader] | hand[partner]) & bit(top)) != 0) score -= 10;
         }
-        score = score * 16 + (c & 15) - detail::count(mine);
+        score = score * 16 + (c & 15) + detail::count(mine | (hand[partner] & held));
         if (c == first) score = 10000;
         cards[n] = c;
         scores[n] = score;

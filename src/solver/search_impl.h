@@ -310,15 +310,45 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     if (!crossing) return;
     cash_count other;
     quick_tricks(partner, other);
-    if (other.total <= out.total) return;
-    for (int s = 0; s < 4; s++) {
-        if (other.tricks[s] == 0 || (hand[leader] & suit_mask(s)) == 0) continue;
-        // partner's run in s starts at the top of the suit, so the lead crosses.
-        if ((hand[partner] & bit(highest(remaining & suit_mask(s)))) == 0) continue;
-        out = other;
-        out.crossing = s;
-        return;
+    // The leader's own winners first, then a low card to partner's top card
+    // of a suit partner cashes, then partner's winners. A suit of the
+    // leader's counts only where partner follows to every round of it (so
+    // partner keeps its own suits), a suit of partner's only where the
+    // leader cannot be made to ruff it.
+    int n = detail::count(hand[leader]);
+    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    bool leader_has_trumps = (hand[leader] & trump_cards) != 0;
+    cash_count best = out;
+    for (int c = 0; c < 4; c++) {
+        u64 held = remaining & suit_mask(c);
+        if (other.tricks[c] == 0 || (hand[leader] & held) == 0 || (hand[partner] & bit(highest(held))) == 0) continue;
+        if (other.total > best.total) {
+            best = other;
+            best.crossing = c;
+        }
+        cash_count both = other;
+        both.crossing = c;
+        both.total = other.tricks[c];
+        for (int s = 0; s < 4; s++) {
+            if (s == c) continue;
+            int mine = out.tricks[s];
+            int len_partner = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
+            if (mine > len_partner) mine = 0;
+            int theirs = other.tricks[s];
+            if (theirs != 0 && leader_has_trumps && s != trumps && (hand[leader] & suit_mask(s)) == 0) theirs = 0;
+            if (mine > theirs) {
+                both.tricks[s] = mine;
+                both.used[s] = out.used[s];
+            } else {
+                both.tricks[s] = theirs;
+                if (theirs == 0) both.used[s] = 0;
+            }
+            both.total += both.tricks[s];
+        }
+        if (both.total > n) both.total = n;
+        if (both.total > best.total) best = both;
     }
+    out = best;
 }
 
 // The deciding cards of enough of the counted suits to make need tricks:
@@ -503,7 +533,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     int known[13];
     u64 known_deciding[13];
     int known_best[13];
-    bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 4;
+    bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 2;
     if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
             int c = moves[i];
