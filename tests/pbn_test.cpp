@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "deal/pbn.h"
 
@@ -85,6 +86,41 @@ TEST(Pbn, OtherLinesAndGamesWithoutADeal) {
     EXPECT_EQ(items[0].line, 1);
     EXPECT_EQ(items[1].error, nullptr);
     EXPECT_EQ(items[1].line, 8);
+}
+
+struct commentary_case {
+    const char* text;
+    std::vector<int> game_lines;  // lines of the games read, all without error
+    int first_declarer;           // of the first game
+};
+
+// Commentary is passed over wherever it lies, after tags and between them
+// too, up to its closing brace and no further; a ';' inside it starts no
+// comment.
+TEST(Pbn, CommentaryEndsAtItsClosingBrace) {
+    const commentary_case cases[] = {
+        {"[Deal \"N:A... K... Q... J...\"]\n{ a note; with a semicolon }\n\n[Deal \"N:2... 3... 4... 5...\"]\n",
+         {1, 4}, -1},
+        {"{ before; any game }\n[Deal \"N:A... K... Q... J...\"]\n", {2}, -1},
+        {"{ open; still open\n[Deal \"N:2... 3... 4... 5...\"]\nclosed }\n[Deal \"N:A... K... Q... J...\"]\n", {4}, -1},
+        {"[Deal \"N:A... K... Q... J...\"]\n1S Pass ; a comment {\n\n[Deal \"N:2... 3... 4... 5...\"]\n", {1, 4}, -1},
+        {"[Deal \"N:A... K... Q... J...\"] { a note\n\nthat goes on }\n[Deal \"N:2... 3... 4... 5...\"]\n", {1, 4}, -1},
+        {"[Deal \"N:A... K... Q... J...\"] { a note } [Declarer \"S\"] {}[Contract \"1S\"] ; {\n", {1}, 2},
+        {"[Deal \"N:A... K... Q... J...\"]\n[Event \"x\"] { open\n[Declarer \"S\"] }\n", {1}, -1},
+    };
+    for (const commentary_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<pbn_item> items = read_pbn(c.text);
+        std::vector<int> lines;
+        for (const pbn_item& item : items) {
+            EXPECT_EQ(item.error, nullptr) << item.line;
+            lines.push_back(item.line);
+        }
+        EXPECT_EQ(lines, c.game_lines);
+        if (!items.empty()) {
+            EXPECT_EQ(items[0].declarer, c.first_declarer);
+        }
+    }
 }
 
 // Texts of PBN pieces and stray bytes from a fixed seed: every item comes in

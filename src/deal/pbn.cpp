@@ -116,6 +116,17 @@ static int strain_of(std::string_view value, bool* bad) {
     return strain;
 }
 
+// Whether text opens a commentary it does not close; a ';' outside one
+// makes the rest of the line a comment, inside one it starts none.
+static bool opens_commentary(std::string_view text) {
+    bool open = false;
+    for (size_t at = 0; at < text.size() && (text[at] != ';' || open); at++) {
+        if (text[at] == '{') open = true;
+        if (text[at] == '}') open = false;
+    }
+    return open;
+}
+
 void pbn_reader::on_tag(const std::string& name, const std::string& value, int line) {
     if (name == "Deal") {
         if (deal_line_ != 0) end_game();
@@ -164,9 +175,17 @@ pbn_reader::fed pbn_reader::feed(std::string_view text, int line) {
     }
     if (text.front() == '%' || text.front() == ';') return fed::taken;
     if (text.front() == '[') {
-        // One tag or more on the line; what follows the last one is passed over.
+        // One tag or more on the line, closed commentary between them; what
+        // follows the last one is passed over like a section.
         std::string name, value;
-        for (std::string_view rest = text; !rest.empty() && rest.front() == '[';) {
+        std::string_view rest = text;
+        while (!rest.empty() && (rest.front() == '[' || rest.front() == '{')) {
+            if (rest.front() == '{') {
+                size_t close = rest.find('}');
+                if (close == std::string_view::npos) break;
+                rest = trimmed(rest.substr(close + 1));
+                continue;
+            }
             if (!read_pbn_tag(rest, &name, &value, &rest)) {
                 pbn_item bad{};
                 bad.line = line;
@@ -179,17 +198,13 @@ pbn_reader::fed pbn_reader::feed(std::string_view text, int line) {
             in_game_ = true;
             on_tag(name, value, line);
         }
+        in_commentary_ = opens_commentary(rest);
         return fed::taken;
     }
     if (text.front() == '{' || in_game_) {
         // Commentary, or a section of the game (auction, play, notes): passed
         // over, up to the end of any commentary it opens.
-        size_t open = std::string_view::npos;
-        for (size_t at = 0; at < text.size() && text[at] != ';'; at++) {
-            if (text[at] == '{' && open == std::string_view::npos) open = at;
-            if (text[at] == '}') open = std::string_view::npos;
-        }
-        in_commentary_ = open != std::string_view::npos;
+        in_commentary_ = opens_commentary(text);
         return fed::taken;
     }
     return fed::not_pbn;
