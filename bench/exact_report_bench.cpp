@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,28 +15,11 @@
 #include "search/analyse.h"
 #include "../tests/scoped_setting.h"
 #include "search/exact_line.h"
+#include "full_deals.h"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
-
-struct full_deal {
-    case_deal deal;
-    int north;
-};
-
-std::vector<full_deal> full_deals() {
-    std::vector<full_deal> deals;
-    std::ifstream in(std::string(DD_REFERENCE_DIR) + "/dd_full.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        case_deal deal;
-        const char* reason = nullptr;
-        if (read_case_line(line.c_str(), &deal, &reason) != case_read::ok) continue;
-        deals.push_back({deal, std::stoi(line.substr(line.find("north=") + 6))});
-    }
-    return deals;
-}
 
 struct report_run {
     double ms;
@@ -67,7 +49,7 @@ double median(std::vector<double> values) {
 // Args: none. Every full deal through the exact way, after one deal that
 // takes the engine's table.
 void BM_exact_full_deals(benchmark::State& state) {
-    std::vector<full_deal> deals = full_deals();
+    const std::vector<reference_full_deal>& deals = reference_full_deals();
     run_report(deals[0].deal);
     std::vector<double> ms;
     std::vector<double> queries;
@@ -77,7 +59,7 @@ void BM_exact_full_deals(benchmark::State& state) {
         ms.clear();
         queries.clear();
         wrong = exact = 0;
-        for (const full_deal& d : deals) {
+        for (const reference_full_deal& d : deals) {
             report_run run = run_report(d.deal);
             ms.push_back(run.ms);
             queries.push_back(static_cast<double>(run.queries));
@@ -127,7 +109,7 @@ report_run full_search_in_child(const case_deal& deal, unsigned cap_s) {
 // times as counters, and how many reports differ (a capped full search
 // counts as neither same nor different).
 void BM_exact_beside_full_search(benchmark::State& state) {
-    std::vector<full_deal> deals = full_deals();
+    std::vector<reference_full_deal> deals = reference_full_deals();
     deals.resize(static_cast<size_t>(state.range(0)));
     run_report(deals[0].deal);
     int different = 0;

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../tests/solver_support.h"
+#include "full_deals.h"
 #include "deal/case_line.h"
 #include "solver/solver.h"
 
@@ -31,14 +31,7 @@ struct full_deal {
 const std::vector<full_deal>& full_deals() {
     static const std::vector<full_deal> deals = [] {
         std::vector<full_deal> out;
-        std::ifstream in(std::string(DD_REFERENCE_DIR) + "/dd_full.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            case_deal deal;
-            const char* reason = nullptr;
-            if (read_case_line(line.c_str(), &deal, &reason) != case_read::ok) continue;
-            out.push_back({engine_position(deal), std::stoi(line.substr(line.find("north=") + 6))});
-        }
+        for (const reference_full_deal& d : reference_full_deals()) out.push_back({engine_position(d.deal), d.north});
         return out;
     }();
     return deals;

@@ -155,6 +155,15 @@ screen source_question_screen() {
     return s;
 }
 
+// A yes to the source question where no deal file exists.
+screen no_deal_file_screen() {
+    screen s;
+    s.put(1, 1, "Use the data from the last run? Yes")
+        .put(1, 3, "Error opening D_D_HAND.DAT for reading")
+        .put(1, 4, "Exiting program");
+    return s;
+}
+
 // Three cards each, South on lead, Diamonds trumps, goals 0 and 1:
 //   North H A, D 7 2     East S 8, C J 2
 //   South H Q 8, C K     West S 7, D T, C Q
@@ -348,11 +357,7 @@ TEST_F(EndToEnd, AskingForTheLastRunWithoutADealFileEndsTheProgram) {
     terminal_session session(directory_);
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
     session.type("y");
-    screen message;
-    message.put(1, 1, "Use the data from the last run? Yes")
-        .put(1, 3, "Error opening D_D_HAND.DAT for reading")
-        .put(1, 4, "Exiting program");
-    ASSERT_NO_FATAL_FAILURE(expect_screen(session, message));
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, no_deal_file_screen()));
     EXPECT_EQ(session.exit_status(), 0);
 }
 
@@ -375,11 +380,7 @@ TEST_F(EndToEnd, CtrlLAndAResizedTerminalDrawTheScreenAgainAndAnswerNothing) {
 
     // The question is still open: neither Ctrl-L nor the resizes answered it.
     session.type("y");
-    screen message;
-    message.put(1, 1, "Use the data from the last run? Yes")
-        .put(1, 3, "Error opening D_D_HAND.DAT for reading")
-        .put(1, 4, "Exiting program");
-    ASSERT_NO_FATAL_FAILURE(expect_screen(session, message));
+    ASSERT_NO_FATAL_FAILURE(expect_screen(session, no_deal_file_screen()));
     EXPECT_EQ(session.exit_status(), 0);
 }
 
