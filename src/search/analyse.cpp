@@ -99,8 +99,8 @@ static int search_count_and_line() {
 // shows the progress display at least once; the report covers every row of
 // the display but the heading, so showing it once with the line leaves the
 // screen the full search leaves.
-static void find_count_and_line(report& result) {
-    result.tricks_north = exact_report();
+static void find_count_and_line(const deal_setup& deal, report& result) {
+    result.tricks_north = exact_report(deal);
     result.exact = result.tricks_north >= 0;
     if (!result.exact) {
         result.tricks_north = search_count_and_line();
@@ -116,7 +116,7 @@ report analyse(const deal_setup& deal, const goals& goal) {
     report result{};
     result.first_tricks = count_first_tricks();
     if (hooks.counted != nullptr) hooks.counted(result.first_tricks);
-    find_count_and_line(result);
+    find_count_and_line(deal, result);
     return result;
 }
 

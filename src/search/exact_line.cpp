@@ -73,17 +73,6 @@ struct line_walk {
     }
 };
 
-solver::position deal_position() {
-    solver::position p{};
-    for (int x = 1; x < 64; x++)
-        if (cards_present[x] < 4) p.holding[cards_present[x]][x >> 4] |= rank_bit(x);
-    p.trumps = trumps < 0 ? solver::no_trumps : trumps >> 4;
-    p.trick_leader = leader;
-    p.n_played = 0;
-    p.ns_tricks_won = 0;
-    return p;
-}
-
 // The line the full search retains when North-South's exact tricks are
 // tricks_north and meet both goals. Why it is that line: with the exact
 // b-family entry the plain family is a sound alpha-beta search that tries the
@@ -133,11 +122,11 @@ solver::position engine_position(const deal_setup& deal) {
     return p;
 }
 
-int exact_report() {
+int exact_report(const deal_setup& deal) {
     if (full_search_forced || n_tricks < 2) return -1;
     solver::engine& engine = exact_engine();
     engine.clear();
-    solver::position start = deal_position();
+    solver::position start = engine_position(deal);
     exact_queries++;
     int tricks_north = engine.ns_tricks(start);
     if (tricks_north < n_easy_tricks_ns || n_tricks - tricks_north < n_easy_tricks_ew) return -1;

@@ -18,9 +18,9 @@ extern unsigned long long exact_queries;
 // leader on lead, nothing won yet.
 solver::position engine_position(const deal_setup& deal);
 
-// For the deal as set up, nothing played: when the deal has two tricks or
-// more, the full search is not forced and North-South's exact tricks meet
-// both goals, writes the whole line of play into card.list, leaves the deal
-// as it found it and returns North-South's tricks; otherwise returns -1 and
-// changes nothing but the engine's table.
-int exact_report();
+// For the deal, once the position is laid from it, nothing played: when the
+// deal has two tricks or more, the full search is not forced and
+// North-South's exact tricks meet both goals, writes the whole line of play
+// into card.list, leaves the deal as it found it and returns North-South's
+// tricks; otherwise returns -1 and changes nothing but the engine's table.
+int exact_report(const deal_setup& deal);
