@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ddsolve_support.h"
@@ -115,11 +116,17 @@ TEST(Ddsolve, AnUnreadableFileIsAnError) {
     const std::string out = write_temp_file("locked_out.txt", "");
     const std::string err = write_temp_file("locked_err.txt", "");
     ASSERT_TRUE(ordinary_user::own(out) && ordinary_user::own(err));
-    const std::string command = std::string(DDSOLVE_BIN) + " " + locked + " >" + out + " 2>" + err;
+    // The build folder may lie where that user cannot reach (a private
+    // checkout), so the program runs from a copy anyone may run.
+    const std::string program = temp_path("ddsolve_for_anyone");
+    std::filesystem::copy_file(DDSOLVE_BIN, program, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    const std::string command = program + " " + locked + " >" + out + " 2>" + err;
     int status = ordinary_user::run([&command] {
         int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : 100;
     });
+    std::filesystem::remove(program);
     ASSERT_NE(status, ordinary_user::cannot_drop);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(read_whole_file(out), "");
