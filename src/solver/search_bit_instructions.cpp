@@ -24,6 +24,7 @@
 #define SOLVER_ISA bit_instructions
 #define SOLVER_BIT_INSTRUCTIONS
 
+#include "solver/cut_offs_impl.h"
 #include "solver/move_order_impl.h"
 #include "solver/search_impl.h"
 #include "solver/transposition_impl.h"

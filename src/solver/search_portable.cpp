@@ -1,6 +1,7 @@
 // The search for any processor.
 #define SOLVER_ISA portable
 
+#include "solver/cut_offs_impl.h"
 #include "solver/move_order_impl.h"
 #include "solver/search_impl.h"
 #include "solver/transposition_impl.h"
