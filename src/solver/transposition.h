@@ -68,11 +68,15 @@ public:
 
 private:
     std::size_t bucket_of(std::uint64_t lengths, unsigned key) const;
+    void free_heads();
+    void grow();
 
     std::uint32_t* heads_ = nullptr;  // per bucket: first block + 1
     table_block* blocks_ = nullptr;
     table_entry* entries_ = nullptr;  // block_entries per block
-    std::size_t bucket_bits_ = 0;
+    std::size_t heads_bytes_ = 0;
+    std::size_t bucket_bits_ = 0;      // the heads in use: 1 << bucket_bits_
+    std::size_t max_bucket_bits_ = 0;  // and allocated
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };

@@ -20,6 +20,11 @@ namespace solver::SOLVER_ISA::detail {
 namespace {
 constexpr std::size_t block_bytes = sizeof(table_block) + block_entries * sizeof(table_entry);
 constexpr std::uint64_t has_best = std::uint64_t{1} << 32;
+// The heads in use grow with the blocks, four buckets a block once past the
+// first thousand blocks, so that a deal's heads stay few and in the cache
+// while its chains stay short.
+constexpr std::size_t first_bucket_bits = 12;
+constexpr int buckets_per_block_bits = 2;
 
 void set_bounds(table_entry& e, int lower, int upper) {
     e.mask[0] = (e.mask[0] & place_bits) | static_cast<std::uint64_t>(lower) |
@@ -63,19 +68,29 @@ unsigned signature_hits(const table_block& b, std::uint32_t sign) {
 
 int table_entry::best() const { return (mask[1] & has_best) != 0 ? static_cast<int>(mask[1] & 63) : no_best; }
 
-// The heads come zeroed from calloc and the blocks untouched from malloc, so
-// a small deal only ever touches the few pages it uses.
+// The heads come zeroed and the blocks untouched, so a small deal only ever
+// touches the few pages it uses. All in pages of 2 MiB where the system has
+// them: lookups land all over the heads and blocks, and small pages would
+// cost a page-table walk for most of them.
 transposition_table::transposition_table(std::size_t bytes) {
-    bucket_bits_ = 10;
-    while ((std::size_t{4} << (bucket_bits_ + 1)) * 32 <= bytes && bucket_bits_ < 26) bucket_bits_++;
-    std::size_t head_bytes = std::size_t{4} << bucket_bits_;
+    max_bucket_bits_ = 10;
+    while ((std::size_t{4} << (max_bucket_bits_ + 1)) * 32 <= bytes && max_bucket_bits_ < 26) max_bucket_bits_++;
+    bucket_bits_ = max_bucket_bits_ < first_bucket_bits ? max_bucket_bits_ : first_bucket_bits;
+    std::size_t head_bytes = std::size_t{4} << max_bucket_bits_;
     std::size_t rest = bytes > head_bytes + 256 * block_bytes ? bytes - head_bytes : 256 * block_bytes;
     capacity_ = rest / block_bytes;
     if (capacity_ > 0xFFFFFFF0u) capacity_ = 0xFFFFFFF0u;
-    heads_ = static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << bucket_bits_, sizeof(std::uint32_t)));
-    // In pages of 2 MiB where the system has them: lookups land all over the
-    // blocks, and small pages would cost a page-table walk for most of them.
     constexpr std::size_t huge = std::size_t{2} << 20;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    heads_bytes_ = (head_bytes + huge - 1) / huge * huge;
+    void* heads = mmap(nullptr, heads_bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (heads != MAP_FAILED) {
+        madvise(heads, heads_bytes_, MADV_HUGEPAGE);
+        heads_ = static_cast<std::uint32_t*>(heads);
+    }
+#else
+    heads_ = static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << max_bucket_bits_, sizeof(std::uint32_t)));
+#endif
     std::size_t head_area = (capacity_ * sizeof(table_block) + huge - 1) / huge * huge;
     std::size_t block_area = head_area + (capacity_ * block_entries * sizeof(table_entry) + huge - 1) / huge * huge;
     blocks_ = static_cast<table_block*>(std::aligned_alloc(huge, block_area));
@@ -84,15 +99,24 @@ transposition_table::transposition_table(std::size_t bytes) {
 #endif
     if (blocks_ != nullptr) entries_ = reinterpret_cast<table_entry*>(reinterpret_cast<char*>(blocks_) + head_area);
     if (heads_ == nullptr || blocks_ == nullptr) {
-        std::free(heads_);
+        free_heads();
         std::free(blocks_);
         throw std::bad_alloc();
     }
 }
 
 transposition_table::~transposition_table() {
-    std::free(heads_);
+    free_heads();
     std::free(blocks_);
+}
+
+void transposition_table::free_heads() {
+    if (heads_ == nullptr) return;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    munmap(heads_, heads_bytes_);
+#else
+    std::free(heads_);
+#endif
 }
 
 std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) const {
@@ -155,6 +179,9 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         if (used_ == capacity_) {
             clear();
             bucket = bucket_of(lengths, key);
+        } else if ((used_ << buckets_per_block_bits) >> bucket_bits_ != 0 && bucket_bits_ < max_bucket_bits_) {
+            grow();
+            bucket = bucket_of(lengths, key);
         }
         room = &blocks_[used_++];
         room->lengths = lengths;
@@ -173,6 +200,18 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     set_best(e, best);
 }
 
+// Twice the buckets, the blocks threaded again oldest first so that each
+// chain stays newest first.
+void transposition_table::grow() {
+    bucket_bits_++;
+    std::memset(heads_, 0, (std::size_t{1} << bucket_bits_) * sizeof(std::uint32_t));
+    for (std::size_t i = 0; i < used_; i++) {
+        std::uint32_t& head = heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)];
+        blocks_[i].next = head;
+        head = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
 // Few blocks: forget them bucket by bucket, so that a batch of small deals
 // does not wipe the whole head array each time.
 void transposition_table::clear() {
@@ -183,6 +222,7 @@ void transposition_table::clear() {
         std::memset(heads_, 0, n_buckets * sizeof(std::uint32_t));
     }
     used_ = 0;
+    if (bucket_bits_ > first_bucket_bits) bucket_bits_ = first_bucket_bits;
 }
 
 }  // namespace solver::SOLVER_ISA::detail
