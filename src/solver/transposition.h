@@ -34,8 +34,8 @@ constexpr std::uint64_t place_bits = ~std::uint64_t{0x0000003F0000003F};
 
 // A block's head: one cache line that a lookup reads whole, while the
 // entries themselves, apart, are read only for the few that pass the
-// signature. Each signature holds the top two places of every suit (four
-// bits a suit): the mask's in the top 16 bits, the owners' below.
+// signature. Each signature holds the owners at the top three places of
+// every suit and how many of them the entry's places take in.
 constexpr int block_entries = 12;
 
 struct alignas(64) table_block {

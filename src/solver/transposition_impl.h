@@ -35,31 +35,62 @@ void set_best(table_entry& e, int best) {
     if (best == no_best) return;
     e.mask[1] = (e.mask[1] & place_bits) | static_cast<std::uint64_t>(best) | has_best;
 }
-// The top two places of each suit, four bits a suit.
+// The owners at the top three places of each suit, a byte a suit (suit 0 in
+// the top byte), the first place in the byte's top bits; the low two bits
+// are left for an entry's depth there.
 std::uint32_t signature(const std::uint64_t w[2]) {
-    return static_cast<std::uint32_t>((w[0] >> 48 & 0xF000) | (w[0] >> 20 & 0x0F00) | (w[1] >> 56 & 0x00F0) |
-                                      (w[1] >> 28 & 0x000F));
+    return static_cast<std::uint32_t>((w[0] >> 58 << 26) | (w[0] >> 26 & 0x3F) << 18 | (w[1] >> 58 << 10) |
+                                      (w[1] >> 26 & 0x3F) << 2);
 }
 
-// One bit per entry of b whose signature passes test: for a lookup, sign has
-// the position's owners in the top half and the test is whether they agree
-// with the entry's at its places; for a store, sign is the entry's and the
-// test is equality.
+// An entry's: its owners there, and in each byte's low bits how many of the
+// three places its mask holds (all of a suit's places from the top down to
+// its deepest one).
+std::uint32_t entry_signature(const std::uint64_t own[2], const std::uint64_t mask[2]) {
+    std::uint32_t places = signature(mask);
+    return signature(own) | ((places >> 7 & 0x01010101u) + (places >> 5 & 0x01010101u) + (places >> 3 & 0x01010101u));
+}
+
+// One bit per entry of b whose signature passes test: for a lookup, sign is
+// the position's and the test is whether its owners agree with the entry's
+// at the entry's places among the three; for a store, sign is the entry's
+// and the test is equality.
 template <bool equal>
 unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
 #if defined(__SSE2__)
     static_assert(block_entries % 4 == 0);
     __m128i p = _mm_set1_epi32(static_cast<int>(sign));
+    __m128i depth_bits = _mm_set1_epi8(3);
+    __m128i zero = _mm_setzero_si128();
     for (int k = 0; k < block_entries; k += 4) {
         __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
-        __m128i same = equal ? _mm_cmpeq_epi32(s, p) : _mm_cmpeq_epi32(_mm_and_si128(s, p), _mm_slli_epi32(s, 16));
+        __m128i same;
+        if (equal) {
+            same = _mm_cmpeq_epi32(s, p);
+        } else {
+            // Each byte's places as a mask: a place's two bits where the
+            // depth is beyond it.
+            __m128i depth = _mm_and_si128(s, depth_bits);
+            __m128i mask = _mm_or_si128(
+                _mm_and_si128(_mm_cmpgt_epi8(depth, zero), _mm_set1_epi8(static_cast<char>(0xC0))),
+                _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(1)), _mm_set1_epi8(0x30)),
+                             _mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(2)), _mm_set1_epi8(0x0C))));
+            same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), mask), zero);
+        }
         hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
     }
 #else
     for (int k = 0; k < block_entries; k++) {
         std::uint32_t s = b.signs[k];
-        if (equal ? s == sign : (s & sign) == s << 16) hits |= 1u << k;
+        bool pass = s == sign;
+        if (!equal) {
+            static constexpr std::uint32_t place_masks[4] = {0x00, 0xC0, 0xF0, 0xFC};
+            std::uint32_t mask = 0;
+            for (int suit = 0; suit < 4; suit++) mask |= place_masks[s >> (8 * suit) & 3] << (8 * suit);
+            pass = ((s ^ sign) & mask) == 0;
+        }
+        if (pass) hits |= 1u << k;
     }
 #endif
     return hits & ((1u << b.n) - 1);
@@ -126,7 +157,7 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
 
 const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
                                              int target, int& best) const {
-    std::uint32_t sign = signature(owners) << 16;
+    std::uint32_t sign = signature(owners);
     for (std::uint32_t i = heads_[bucket_of(lengths, key)]; i != 0;) {
         std::uint32_t i_block = i - 1;
         const table_block& b = blocks_[i_block];
@@ -151,7 +182,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     std::uint64_t own0 = owners[0] & mask[0];
     std::uint64_t own1 = owners[1] & mask[1];
     std::uint64_t own[2] = {own0, own1};
-    std::uint32_t sign = signature(mask) << 16 | signature(own);
+    std::uint32_t sign = entry_signature(own, mask);
     std::size_t bucket = bucket_of(lengths, key);
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
