@@ -103,7 +103,6 @@ struct engine_state final : searcher {
     void cashable(int leader, int need, cash_count& out) const;
     int trump_winners(int side, u64& used) const;
 
-    bool can_beat(int player, int lead_suit, int winning) const;
     int order_leads(int leader, u64 reps, int first, int moves[13]) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
 
