@@ -98,7 +98,8 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
     return keys.list(moves);
 }
 
-int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
+// A follower that can take the trick, or is void in the suit led.
+int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     int w = t.win_card;
@@ -117,13 +118,8 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
     u64 theirs = hand[next] & led;
     bool next_ruffs = seat < 3 && theirs == 0 && (hand[next] & trump_cards) != 0 && ls != trumps;
     if ((hand[player] & led) != 0) {
-        u64 winners = (w >> 4) == ls ? reps & above(w) : 0;
-        // No card that takes the trick, or last behind partner's winner:
-        // lowest first.
-        if (winners == 0 || (seat == 3 && partner_wins)) {
-            rising(reps);
-            return n;
-        }
+        // Some cards take the trick (order_follows has the other cases).
+        u64 winners = reps & above(w);
         if (seat == 3) {
             rising(winners);
             rising(reps & ~winners);
@@ -188,6 +184,22 @@ int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) co
         rest.add(c, score);
     }
     return n + rest.list(moves + n);
+}
+
+// The common case inline: a follower with no card that takes the trick, or
+// last behind partner's winner, plays low first.
+inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
+    const trick_frame& t = tricks[depth];
+    int player = (t.leader + seat) & 3;
+    int w = t.win_card;
+    u64 led = suit_mask(t.lead_suit);
+    if ((hand[player] & led) != 0 && ((w >> 4) != t.lead_suit || (reps & above(w)) == 0 ||
+                                      (seat == 3 && ((t.win_player ^ player) & 1) == 0))) {
+        int n = 0;
+        for (u64 m = reps; m != 0; m &= m - 1) moves[n++] = lowest(m);
+        return n;
+    }
+    return order_contested(depth, seat, reps, moves);
 }
 
 }  // namespace solver::SOLVER_ISA
