@@ -59,7 +59,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         u64 mine = hand[leader] & held;
         int top = highest(held);
         int high = highest(mine);
-        int low = lowest(mine);
+        int low = lowest(m);
         // What the suit is worth to lead whatever the card.
         int base = 0;
         if ((opponents_ruff >> s & 1) != 0) base -= 40;
