@@ -86,7 +86,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
             low_card = 20;
             other = 0;
             // Low through the top to partner's second card.
-            if ((hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) low_card += 15;
+            if ((hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) low_card += 35;
             if (low == high && high != second) top_card = low_card;
         }
         for (; m != 0; m &= m - 1) {
