@@ -32,6 +32,14 @@ struct order_keys {
     }
 };
 
+// The suits in which player holds no card, a bit per suit, from the
+// lengths' four bits per hand and suit.
+unsigned voids(u64 lengths, int player) {
+    unsigned x = static_cast<unsigned>(lengths >> (16 * player)) & 0xFFFF;
+    unsigned empty = ~(x | x >> 1 | x >> 2 | x >> 3) & 0x1111;
+    return (empty | empty >> 3 | empty >> 6 | empty >> 9) & 15;
+}
+
 }  // namespace
 
 int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) const {
@@ -41,11 +49,8 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
     u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
     // Per hand the side suits it can ruff: void there, with trumps.
     auto ruffs = [&](int player) {
-        u64 h = hand[player];
-        if ((h & trump_cards) == 0) return 0u;
-        unsigned voids = 0;
-        for (int s = 0; s < 4; s++) voids |= static_cast<unsigned>((h & suit_mask(s)) == 0) << s;
-        return voids & ~(1u << trumps);
+        if ((hand[player] & trump_cards) == 0) return 0u;
+        return voids(lengths, player) & ~(1u << trumps);
     };
     unsigned lho_ruffs = ruffs(lho);
     unsigned opponents_ruff = lho_ruffs | ruffs(rho);
@@ -171,17 +176,20 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
         rising(good);
     }
     order_keys rest;
-    for (u64 m = reps & ~good; m != 0; m &= m - 1) {
-        int c = lowest(m);
-        int s = c >> 4;
-        int score;
-        if ((bit(c) & trump_cards) != 0) {
-            score = -40 - (c & 15);
-        } else {
-            // A discard: a low card from a long suit.
-            score = -(c & 15) + 2 * detail::count(hand[player] & suit_mask(s)) - (c == highest(remaining & suit_mask(s)) ? 30 : 0);
+    for (int s = 0; s < 4; s++) {
+        u64 m = reps & ~good & suit_mask(s);
+        if (m == 0) continue;
+        if (s == trumps) {
+            for (; m != 0; m &= m - 1) rest.add(lowest(m), -40 - (lowest(m) & 15));
+            continue;
         }
-        rest.add(c, score);
+        // A discard: a low card from a long suit, not the suit's top.
+        int length = 2 * detail::count(hand[player] & suit_mask(s));
+        int top = highest(remaining & suit_mask(s));
+        for (; m != 0; m &= m - 1) {
+            int c = lowest(m);
+            rest.add(c, length - (c & 15) - (c == top ? 30 : 0));
+        }
     }
     return n + rest.list(moves + n);
 }
