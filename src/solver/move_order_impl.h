@@ -69,6 +69,9 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         int base = 0;
         if ((opponents_ruff >> s & 1) != 0) base -= 40;
         if ((partner_ruffs >> s & 1) != 0) base += 30;
+        // A suit of which the opponents hold no card: its tricks are there
+        // whenever the side leads it, so leading it now rarely decides.
+        if ((held & ~ours) == 0) base -= 40;
         if (s == trumps) {
             if ((held & ~ours) == 0) base -= 25;
             else if ((ours & bit(top)) != 0) base -= 10;
