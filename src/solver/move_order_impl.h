@@ -152,16 +152,12 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
                 return n;
             }
         }
-        // The cheapest winner the next hand cannot beat first.
+        // The cheapest winner the next hand cannot beat first, then the
+        // winners it can beat (which make it spend a higher card), then low.
         u64 hold = theirs != 0 ? winners & above(highest(theirs)) : next_ruffs ? 0 : winners;
         rising(hold);
-        if (seat == 1) {
-            rising(reps & ~winners);
-            rising(winners & ~hold);
-        } else {
-            rising(winners & ~hold);
-            rising(reps & ~winners);
-        }
+        rising(winners & ~hold);
+        rising(reps & ~winners);
         return n;
     }
     // Void in the suit led: a ruff that wins where the trick is needed, the
