@@ -183,8 +183,11 @@ u64 cash_count::cards_for(int need) const {
 }
 
 // A side's run of top trumps: each trick with one of them in it is the
-// side's, and each hand plays one card a trick.
-int engine_state::trump_winners(int side, u64& used) const {
+// side's, and each hand plays one card a trick, so a hand with k of them
+// makes k tricks. When that reaches need, used is the top of the run down to
+// the need-th card of such a hand: wherever those cards have the same
+// owners, that hand holds need trumps above all of the other side's.
+int engine_state::trump_winners(int side, int need, u64& used) const {
     used = 0;
     if (trumps == no_trumps) return 0;
     u64 held = remaining & suit_mask(trumps);
@@ -192,9 +195,17 @@ int engine_state::trump_winners(int side, u64& used) const {
     u64 theirs = held & ~ours;
     u64 run = theirs == 0 ? ours : ours & above(highest(theirs));
     if (run == 0) return 0;
-    used = bit(lowest(run));
-    int a = detail::count(run & hand[side]);
-    int b = detail::count(run & hand[side ^ 2]);
+    u64 x = run & hand[side];
+    u64 y = run & hand[side ^ 2];
+    int a = detail::count(x);
+    int b = detail::count(y);
+    if (a < need && b < need) {
+        used = bit(lowest(run));
+        return a > b ? a : b;
+    }
+    u64 at_x = a >= need ? nth_lowest(x, a - need) : 0;
+    u64 at_y = b >= need ? nth_lowest(y, b - need) : 0;
+    used = at_x > at_y ? at_x : at_y;
     return a > b ? a : b;
 }
 

@@ -219,30 +219,25 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         return e->lower() >= target ? 1 : 0;
     }
     if (options.quick_tricks) {
-        // Bounds of each side's tricks: the leader's cashable tricks, and
-        // each side's top trumps, which win a trick each per hand.
-        cash_count cash;
-        cashable(leader, ns ? target : n - target + 1, cash);
-        u64 used_ns = 0;
-        u64 used_ew = 0;
-        int q = cash.total;
-        int ns_least = trump_winners(0, used_ns);
-        int ew_least = trump_winners(1, used_ew);
-        if (ns && q > ns_least) {
-            ns_least = q;
-            used_ns = cash.cards_for(target);
-        }
-        if (!ns && q > ew_least) {
-            ew_least = q;
-            used_ew = cash.cards_for(n - target + 1);
-        }
-        if (ns_least >= target) {
-            deciding = options.partition ? used_ns : remaining;
+        // Each side's top trumps, which win a trick each per hand, then
+        // the tricks the leader can cash.
+        int need_ns = target;
+        int need_ew = n - target + 1;
+        u64 used = 0;
+        if (trump_winners(0, need_ns, used) >= need_ns) {
+            deciding = options.partition ? used : remaining;
             return 1;
         }
-        if (n - ew_least < target) {
-            deciding = options.partition ? used_ew : remaining;
+        if (trump_winners(1, need_ew, used) >= need_ew) {
+            deciding = options.partition ? used : remaining;
             return 0;
+        }
+        int need = ns ? need_ns : need_ew;
+        cash_count cash;
+        cashable(leader, need, cash);
+        if (cash.total >= need) {
+            deciding = options.partition ? cash.cards_for(need) : remaining;
+            return ns ? 1 : 0;
         }
     }
 
