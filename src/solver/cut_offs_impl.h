@@ -95,16 +95,40 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 // The leader's quick cashed, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
 void engine_state::cashable(int leader, int need, cash_count& out) const {
-    // At most the longer hand of the side in each suit whose top card it
-    // holds: often short of need, and far cheaper than counting.
+    // A bound of what the counts below can reach, far cheaper than they
+    // are and often short of need. Per suit: none where an opponent void in
+    // it can ruff, no more rounds than the shorter opponent with trumps
+    // follows, and while the holder of the opponents' top card follows only
+    // the side's cards above it win (they shed their low cards first);
+    // after that the longer hand of the side at most.
     int partner = leader ^ 2;
+    int lho = (leader + 1) & 3;
+    int rho = (leader + 3) & 3;
+    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    bool lho_trumps = (hand[lho] & trump_cards) != 0;
+    bool rho_trumps = (hand[rho] & trump_cards) != 0;
     int most = 0;
     for (int s = 0; s < 4; s++) {
         u64 held = remaining & suit_mask(s);
-        if (held == 0 || ((hand[leader] | hand[partner]) & bit(highest(held))) == 0) continue;
+        u64 side = (hand[leader] | hand[partner]) & held;
+        if (side == 0) continue;
         int a = static_cast<int>(lengths >> (4 * (4 * leader + s)) & 15);
         int b = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
-        most += a > b ? a : b;
+        int len_lho = static_cast<int>(lengths >> (4 * (4 * lho + s)) & 15);
+        int len_rho = static_cast<int>(lengths >> (4 * (4 * rho + s)) & 15);
+        int bound = a > b ? a : b;
+        if (s != trumps) {
+            if (lho_trumps && len_lho < bound) bound = len_lho;
+            if (rho_trumps && len_rho < bound) bound = len_rho;
+        }
+        u64 opp = held & ~side;
+        if (opp != 0) {
+            int top = highest(opp);
+            int wins = detail::count(side & above(top));
+            int len_top = (hand[lho] & bit(top)) != 0 ? len_lho : len_rho;
+            if (wins < len_top && wins < bound) bound = wins;
+        }
+        most += bound;
     }
     if (most < need) {
         out.total = 0;
@@ -127,7 +151,6 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     // partner keeps its own suits), a suit of partner's only where the
     // leader cannot be made to ruff it.
     int n = detail::count(hand[leader]);
-    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
     bool leader_has_trumps = (hand[leader] & trump_cards) != 0;
     cash_count best = out;
     for (int c = 0; c < 4; c++) {
