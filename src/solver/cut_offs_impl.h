@@ -29,8 +29,8 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
 }
 
 // Tricks the leader can cash at once from the top of its own suits, none of
-// them open to a ruff; per suit the count and the lowest card of the run it
-// needs.
+// them open to a ruff; per suit the count, the cards cashed, and the rounds
+// in which another hand still follows.
 void engine_state::quick_tricks(int leader, cash_count& out) const {
     out.total = 0;
     out.crossing = -1;
@@ -44,7 +44,8 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
     bool partner_has_trumps = (hand[partner] & trump_cards) != 0;
     for (int s = 0; s < 4; s++) {
         out.tricks[s] = 0;
-        out.used[s] = 0;
+        out.run[s] = 0;
+        out.contested[s] = 0;
         u64 held = remaining & suit_mask(s);
         u64 mine = hand[leader] & held;
         if (mine == 0) continue;
@@ -67,12 +68,10 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
         u64 lho_left = hand[lho] & held;
         u64 rho_left = hand[rho] & held;
         int cashed = 0;
-        u64 place = 0;
         while (lead_left != 0 && cashed < safe) {
             int l = highest(lead_left);
             u64 opp = lho_left | rho_left;
             if ((opp != 0 && highest(opp) > l) || (part_left != 0 && lowest(part_left) > l)) break;
-            if (opp != 0 || part_left != 0) place = bit(l);
             cashed++;
             lead_left &= ~bit(l);
             part_left &= part_left - 1;
@@ -84,7 +83,11 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
             discards -= cashed;
         }
         if (cashed == 0) continue;
-        out.used[s] = place;
+        out.run[s] = mine & ~lead_left;
+        int others = detail::count(partner_cards);
+        if (len_lho > others) others = len_lho;
+        if (len_rho > others) others = len_rho;
+        out.contested[s] = others;
         out.tricks[s] = cashed;
         out.total += cashed;
     }
@@ -152,55 +155,91 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     // leader cannot be made to ruff it.
     int n = detail::count(hand[leader]);
     bool leader_has_trumps = (hand[leader] & trump_cards) != 0;
-    cash_count best = out;
+    auto mine = [&](int s) {
+        int len_partner = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
+        return out.tricks[s] > len_partner ? 0 : out.tricks[s];
+    };
+    auto theirs = [&](int s) {
+        bool ruffed = leader_has_trumps && s != trumps && (hand[leader] & suit_mask(s)) == 0;
+        return ruffed ? 0 : other.tricks[s];
+    };
+    // The best line's total and crossing suit, built once at the end.
+    int best_total = out.total;
+    int best_crossing = -1;
+    bool mixed = false;
     for (int c = 0; c < 4; c++) {
         u64 held = remaining & suit_mask(c);
         if (other.tricks[c] == 0 || (hand[leader] & held) == 0 || (hand[partner] & bit(highest(held))) == 0) continue;
-        if (other.total > best.total) {
-            best = other;
-            best.crossing = c;
+        if (other.total > best_total) {
+            best_total = other.total;
+            best_crossing = c;
+            mixed = false;
         }
-        cash_count both = other;
-        both.crossing = c;
-        both.total = other.tricks[c];
+        int total = other.tricks[c];
         for (int s = 0; s < 4; s++) {
             if (s == c) continue;
-            int mine = out.tricks[s];
-            int len_partner = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
-            if (mine > len_partner) mine = 0;
-            int theirs = other.tricks[s];
-            if (theirs != 0 && leader_has_trumps && s != trumps && (hand[leader] & suit_mask(s)) == 0) theirs = 0;
-            if (mine > theirs) {
-                both.tricks[s] = mine;
-                both.used[s] = out.used[s];
-            } else {
-                both.tricks[s] = theirs;
-                if (theirs == 0) both.used[s] = 0;
-            }
-            both.total += both.tricks[s];
+            int a = mine(s);
+            int b = theirs(s);
+            total += a > b ? a : b;
         }
-        if (both.total > n) both.total = n;
-        if (both.total > best.total) best = both;
+        if (total > n) total = n;
+        if (total > best_total) {
+            best_total = total;
+            best_crossing = c;
+            mixed = true;
+        }
     }
-    out = best;
+    if (best_crossing < 0) return;
+    if (mixed) {
+        for (int s = 0; s < 4; s++) {
+            if (s != best_crossing && mine(s) > theirs(s)) continue;
+            out.tricks[s] = s == best_crossing ? other.tricks[s] : theirs(s);
+            out.run[s] = other.run[s];
+            out.contested[s] = other.contested[s];
+        }
+    } else {
+        out = other;
+    }
+    out.total = best_total;
+    out.crossing = best_crossing;
 }
 
 // The deciding cards of enough of the counted suits to make need tricks:
-// the suits that need no ranks first, then the richest.
-u64 cash_count::cards_for(int need) const {
-    int order[4] = {0, 1, 2, 3};
-    auto before = [&](int a, int b) {
-        if (a == crossing || b == crossing) return a == crossing;
-        if ((used[a] == 0) != (used[b] == 0)) return used[a] == 0;
-        return tricks[a] > tricks[b];
+// the suit the others rest on first, then the suits that fix the fewest
+// places a trick, and of the last suit only the rounds still needed. k
+// rounds of a suit rest on the places down to the hand's card of the last
+// of them that another hand follows to: there each card cashed beat the
+// opponents' cards left and partner's lowest (it stays so wherever the
+// cards at or above it keep their owners, the lengths being the same), and
+// later rounds win by length alone.
+u64 cash_count::cards_for(int need, u64 remaining) const {
+    auto place = [&](int s, int k) {
+        int j = k < contested[s] ? k : contested[s];
+        return j == 0 ? 0 : nth_lowest(run[s], detail::count(run[s]) - j);
     };
-    for (int i = 1; i < 4; i++)
-        for (int j = i; j > 0 && before(order[j], order[j - 1]); j--) std::swap(order[j], order[j - 1]);
+    // Places fixed per trick, in sixteenths; the suit crossed in first.
+    int order[4];
+    int cost[4];
+    int n = 0;
+    for (int s = 0; s < 4; s++) {
+        if (tricks[s] == 0) continue;
+        u64 p = place(s, tricks[s]);
+        int c = s == crossing ? -1 : p == 0 ? 0 : 16 * detail::count(remaining & suit_mask(s) & ~(p - 1)) / tricks[s];
+        int j = n++;
+        for (; j > 0 && cost[j - 1] > c; j--) {
+            order[j] = order[j - 1];
+            cost[j] = cost[j - 1];
+        }
+        order[j] = s;
+        cost[j] = c;
+    }
     u64 cards = 0;
     int got = 0;
-    for (int k = 0; k < 4 && got < need; k++) {
-        cards |= used[order[k]];
-        got += tricks[order[k]];
+    for (int i = 0; i < n && got < need; i++) {
+        int s = order[i];
+        int k = tricks[s] < need - got ? tricks[s] : need - got;
+        cards |= place(s, k);
+        got += k;
     }
     return cards;
 }

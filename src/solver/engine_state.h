@@ -69,10 +69,11 @@ struct trick_frame {
 struct cash_count {
     int total;
     int tricks[4];
-    u64 used[4];
+    u64 run[4];       // the cards cashed
+    int contested[4];  // rounds in which another hand follows
     int crossing;  // the suit led to partner's top card first, or -1
 
-    u64 cards_for(int need) const;
+    u64 cards_for(int need, u64 remaining) const;
 };
 
 struct engine_state final : searcher {

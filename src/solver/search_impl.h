@@ -236,7 +236,7 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         cash_count cash;
         cashable(leader, need, cash);
         if (cash.total >= need) {
-            deciding = options.partition ? cash.cards_for(need) : remaining;
+            deciding = options.partition ? cash.cards_for(need, remaining) : remaining;
             return ns ? 1 : 0;
         }
     }
