@@ -244,31 +244,36 @@ u64 cash_count::cards_for(int need, u64 remaining) const {
     return cards;
 }
 
-// A side's run of top trumps: each trick with one of them in it is the
-// side's, and each hand plays one card a trick, so a hand with k of them
-// makes k tricks. When that reaches need, used is the top of the run down to
-// the need-th card of such a hand: wherever those cards have the same
-// owners, that hand holds need trumps above all of the other side's.
+// Trump tricks a side makes whatever the play: a hand's i highest trumps
+// are played to i tricks, each won by a trump, so the side takes all of
+// them but those where an opponent plays a higher trump, at most one a
+// trick for each opponent's trump above the lowest of the i. The most over
+// both hands and every i; when it reaches need, used is the highest card
+// that makes it there: the places at or above it fix both counts.
 int engine_state::trump_winners(int side, int need, u64& used) const {
     used = 0;
     if (trumps == no_trumps) return 0;
     u64 held = remaining & suit_mask(trumps);
-    u64 ours = (hand[side] | hand[side ^ 2]) & held;
-    u64 theirs = held & ~ours;
-    u64 run = theirs == 0 ? ours : ours & above(highest(theirs));
-    if (run == 0) return 0;
-    u64 x = run & hand[side];
-    u64 y = run & hand[side ^ 2];
-    int a = detail::count(x);
-    int b = detail::count(y);
-    if (a < need && b < need) {
-        used = bit(lowest(run));
-        return a > b ? a : b;
+    u64 theirs = held & (hand[side ^ 1] | hand[side ^ 3]);
+    int most = 0;
+    for (int h = side; h < 4; h += 2) {
+        u64 mine = hand[h] & held;
+        int left = detail::count(mine);
+        if (left < need) continue;
+        // Each card further down adds one trick at most.
+        for (int i = 1;; i++, left--) {
+            int c = highest(mine);
+            int beaten = detail::count(theirs & above(c));
+            if (i - beaten > most) most = i - beaten;
+            if (i - beaten >= need) {
+                if (bit(c) > used) used = bit(c);
+                break;
+            }
+            if (i - beaten + left - 1 < need) break;
+            mine &= ~bit(c);
+        }
     }
-    u64 at_x = a >= need ? nth_lowest(x, a - need) : 0;
-    u64 at_y = b >= need ? nth_lowest(y, b - need) : 0;
-    used = at_x > at_y ? at_x : at_y;
-    return a > b ? a : b;
+    return most;
 }
 
 }  // namespace solver::SOLVER_ISA
