@@ -276,4 +276,25 @@ int engine_state::trump_winners(int side, int need, u64& used) const {
     return most;
 }
 
+// What the cut-offs make of a trick start's question (North-South to take
+// target of the n tricks left): 1 yes, 0 no, -1 unknown; deciding, the
+// cards the answer rests on.
+int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
+    bool ns = (leader & 1) == 0;
+    int need_ns = target;
+    int need_ew = n - target + 1;
+    // Each side's sure trump tricks, then the tricks the leader cashes.
+    if (trump_winners(0, need_ns, deciding) >= need_ns) return 1;
+    if (trump_winners(1, need_ew, deciding) >= need_ew) return 0;
+    int need = ns ? need_ns : need_ew;
+    cash_count cash;
+    cashable(leader, need, cash);
+    if (cash.total >= need) {
+        deciding = cash.cards_for(need, remaining);
+        return ns ? 1 : 0;
+    }
+    deciding = 0;
+    return -1;
+}
+
 }  // namespace solver::SOLVER_ISA

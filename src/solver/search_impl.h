@@ -207,7 +207,6 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
     if (target <= 0) return 1;
     if (target > n) return 0;
     if (n == 1) return last_trick(depth, target, deciding) ? 1 : 0;
-    bool ns = (leader & 1) == 0;
 
     u64 words[2];
     owner_words(words);
@@ -219,28 +218,12 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         return e->lower() >= target ? 1 : 0;
     }
     if (options.quick_tricks) {
-        // Each side's top trumps, which win a trick each per hand, then
-        // the tricks the leader can cash.
-        int need_ns = target;
-        int need_ew = n - target + 1;
-        u64 used = 0;
-        if (trump_winners(0, need_ns, used) >= need_ns) {
-            deciding = options.partition ? used : remaining;
-            return 1;
-        }
-        if (trump_winners(1, need_ew, used) >= need_ew) {
-            deciding = options.partition ? used : remaining;
-            return 0;
-        }
-        int need = ns ? need_ns : need_ew;
-        cash_count cash;
-        cashable(leader, need, cash);
-        if (cash.total >= need) {
-            deciding = options.partition ? cash.cards_for(need, remaining) : remaining;
-            return ns ? 1 : 0;
+        int known = cut_off(leader, n, target, deciding);
+        if (known >= 0) {
+            if (!options.partition) deciding = remaining;
+            return known;
         }
     }
-
     return -1;
 }
 
