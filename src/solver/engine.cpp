@@ -124,14 +124,23 @@ deal_table engine::table(const position& p) {
     q.ns_tricks_won = 0;
     int n = 0;
     for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & 0x7FFCu);
+    // The table is kept from count to count: its entries are keyed by the
+    // trumps, and within a strain the four counts meet the same positions
+    // from the second trick on. Each count starts from the nearest count
+    // known: the partner of its leader on lead, else the one just made.
+    static const int leaders[4] = {1, 3, 2, 0};
     for (int strain = 0; strain < 5; strain++) {
         q.trumps = strain;
         int guess = estimate(q, n);
-        for (int declarer = 0; declarer < 4; declarer++) {
-            q.trick_leader = (declarer + 1) & 3;
+        int ns_by_leader[4] = {-1, -1, -1, -1};
+        for (int leader : leaders) {
+            q.trick_leader = leader;
+            if (ns_by_leader[leader ^ 2] >= 0) guess = ns_by_leader[leader ^ 2];
             state_->load(q);
             int ns = state_->count(guess);
+            ns_by_leader[leader] = ns;
             guess = ns;
+            int declarer = (leader + 3) & 3;
             out.tricks[strain][declarer] = (declarer & 1) == 0 ? ns : n - ns;
         }
     }
