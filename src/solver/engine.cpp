@@ -1,5 +1,7 @@
 // The engine's queries over the search: loading a position, the count, the
 // cards' values and the table of a deal.
+#include <algorithm>
+
 #include "solver/searcher.h"
 
 namespace solver {
@@ -127,7 +129,9 @@ deal_table engine::table(const position& p) {
     // The table is kept from count to count: its entries are keyed by the
     // trumps, and within a strain the four counts meet the same positions
     // from the second trick on. Each count starts from the nearest count
-    // known: the partner of its leader on lead, else the one just made.
+    // known: the partner of its leader on lead, else the one just made; the
+    // first of a side on lead after the other side's, a trick more than the
+    // better of theirs, as the lead is more often worth a trick than not.
     static const int leaders[4] = {1, 3, 2, 0};
     for (int strain = 0; strain < 5; strain++) {
         q.trumps = strain;
@@ -136,6 +140,7 @@ deal_table engine::table(const position& p) {
         for (int leader : leaders) {
             q.trick_leader = leader;
             if (ns_by_leader[leader ^ 2] >= 0) guess = ns_by_leader[leader ^ 2];
+            else if (leader == 2) guess = std::max(ns_by_leader[1], ns_by_leader[3]) + 1;
             state_->load(q);
             int ns = state_->count(guess);
             ns_by_leader[leader] = ns;
