@@ -1,6 +1,7 @@
 // The engine's queries over the search: loading a position, the count, the
 // cards' values and the table of a deal.
 #include <algorithm>
+#include <cmath>
 
 #include "solver/searcher.h"
 
@@ -26,23 +27,41 @@ std::unique_ptr<searcher> make_searcher(std::size_t table_bytes, bool any_proces
     return fast != nullptr ? std::move(fast) : make_portable_searcher(table_bytes);
 }
 
-// A first guess of North-South's tricks from here: their share of the high
-// card points (A 4, K 3, Q 2, J 1) still held, half a trick for each trump
-// more than East-West hold. Off by less than a trick on most full deals, so
-// the count usually needs two or three probes.
+// A first guess of North-South's tricks from here, fitted on random deals
+// counted exactly: their share of the high card points (A 4, K 3, Q 2, J 1)
+// still held, stretched from the middle; per trump more than East-West
+// hold, per ace more, and per card of each side's longest hand in a suit
+// beyond the fourth; a quarter trick either way for the side on lead. The
+// guess leans up, as a count that starts a trick too high costs less than
+// one that starts a trick too low.
 int estimate(const position& p, int tricks_left) {
     static const int points[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
     int side_points[2] = {0, 0};
     int side_trumps[2] = {0, 0};
+    int side_aces[2] = {0, 0};
+    int side_length[2] = {0, 0};
     for (int pl = 0; pl < 4; pl++)
-        for (int s = 0; s < 4; s++)
+        for (int s = 0; s < 4; s++) {
             for (int r = 11; r <= 14; r++) side_points[pl & 1] += (p.holding[pl][s] >> r & 1) * points[r];
+            side_aces[pl & 1] += p.holding[pl][s] >> 14 & 1;
+        }
+    for (int side = 0; side < 2; side++)
+        for (int s = 0; s < 4; s++) {
+            int longest = std::max(__builtin_popcount(p.holding[side][s] & 0x7FFCu),
+                                   __builtin_popcount(p.holding[side + 2][s] & 0x7FFCu));
+            side_length[side] += std::max(0, longest - 4);
+        }
     if (p.trumps != no_trumps)
         for (int pl = 0; pl < 4; pl++) side_trumps[pl & 1] += __builtin_popcount(p.holding[pl][p.trumps] & 0x7FFCu);
     int total = side_points[0] + side_points[1];
-    double guess = total > 0 ? tricks_left * static_cast<double>(side_points[0]) / total : tricks_left / 2.0;
-    guess += 0.5 * (side_trumps[0] - side_trumps[1]);
-    int g = static_cast<int>(guess + 0.5);
+    double middle = tricks_left / 2.0;
+    double share = total > 0 ? tricks_left * static_cast<double>(side_points[0]) / total : middle;
+    double guess = middle + 1.1 * (share - middle);
+    guess += 0.55 * (side_trumps[0] - side_trumps[1]);
+    guess += 0.15 * (side_aces[0] - side_aces[1]);
+    guess += (p.trumps == no_trumps ? 0.1 : 0.17) * (side_length[0] - side_length[1]);
+    guess += (player_to_move(p) & 1) == 0 ? 0.25 : -0.25;
+    int g = static_cast<int>(std::floor(guess + 1.0));
     return g < 0 ? 0 : g > tricks_left ? tricks_left : g;
 }
 
@@ -135,6 +154,7 @@ deal_table engine::table(const position& p) {
     static const int leaders[4] = {1, 3, 2, 0};
     for (int strain = 0; strain < 5; strain++) {
         q.trumps = strain;
+        q.trick_leader = leaders[0];
         int guess = estimate(q, n);
         int ns_by_leader[4] = {-1, -1, -1, -1};
         for (int leader : leaders) {
