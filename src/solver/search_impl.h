@@ -221,6 +221,12 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         int known = cut_off(leader, n, target, deciding);
         if (known >= 0) {
             if (!options.partition) deciding = remaining;
+            // Kept as an entry: the cut-off holds wherever the owners agree
+            // at its deciding places, as its parents rely on, and a lookup
+            // costs less than working it out again.
+            u64 mask[2];
+            mask_of_cards(deciding, mask);
+            table.store(lengths, key, words, mask, known == 1, known == 1 ? target : target - 1, no_best);
             return known;
         }
     }
