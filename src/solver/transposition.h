@@ -55,9 +55,10 @@ public:
 
     // An entry matching the position whose bounds settle "North-South take at
     // least target", or nullptr. best gets the best lead of a matching entry
-    // that does not settle it, when one is known.
+    // that does not settle it, when one is known. The block of the entry
+    // found moves to the front of its chain.
     const table_entry* find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2], int target,
-                            int& best) const;
+                            int& best);
     // Records lower <= North-South's tricks (or <= upper, when is_lower is
     // false) for every position matching owners under mask.
     void store(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2], const std::uint64_t mask[2],

@@ -156,21 +156,33 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
 }
 
 const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
-                                             int target, int& best) const {
+                                             int target, int& best) {
     std::uint32_t sign = signature(owners);
-    for (std::uint32_t i = heads_[bucket_of(lengths, key)]; i != 0;) {
+    std::uint32_t* head = &heads_[bucket_of(lengths, key)];
+    std::uint32_t* link = head;
+    for (std::uint32_t i = *head; i != 0; link = &blocks_[i - 1].next, i = *link) {
         std::uint32_t i_block = i - 1;
-        const table_block& b = blocks_[i_block];
-        i = b.next;
+        table_block& b = blocks_[i_block];
         if (b.lengths != lengths || b.key != key) continue;
-        // Newest first, as the entries were stored.
+        // A block's entries newest first, as they were stored.
         const table_entry* entries = entries_ + static_cast<std::size_t>(i_block) * block_entries;
         for (unsigned hits = signature_hits<false>(b, sign); hits != 0;) {
             int k = 31 - __builtin_clz(hits);
             hits &= ~(1u << k);
             const table_entry& e = entries[k];
             if ((owners[0] & e.mask[0]) != e.owners[0] || (owners[1] & e.mask[1]) != e.owners[1]) continue;
-            if (e.lower() >= target || e.upper() < target) return &e;
+            if (e.lower() >= target || e.upper() < target) {
+                // A block that settles a position is likely to settle the
+                // next ones near it: to the front of its chain. Any order
+                // of the chain is sound, and the one block with room is
+                // still found by a store's walk.
+                if (link != head) {
+                    *link = b.next;
+                    b.next = *head;
+                    *head = i;
+                }
+                return &e;
+            }
             if (best == no_best) best = e.best();
         }
     }
@@ -231,8 +243,8 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     set_best(e, best);
 }
 
-// Twice the buckets, the blocks threaded again oldest first so that each
-// chain stays newest first.
+// Twice the buckets, the blocks threaded again oldest first, so that each
+// chain starts anew newest first.
 void transposition_table::grow() {
     bucket_bits_++;
     std::memset(heads_, 0, (std::size_t{1} << bucket_bits_) * sizeof(std::uint32_t));
