@@ -297,47 +297,53 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     return -1;
 }
 
-// After the lead: the second hand's side takes the trick when one of its
-// hands holds the top card of the suit led and the third hand follows or
-// cannot ruff; its other hand follows low. Then the winner cashes, with the
-// third hand taken to keep its higher cards (playing its lowest, or keeping
-// all when it discards, as an opponent's card only stands in the way), or
-// the side's sure trump tricks make the rest. The deciding cards: the top
-// card, and those of the tricks after, which hold wherever the cards at or
-// above them keep their owners (the cards that fell to the trick being the
-// same there, or below them).
-bool engine_state::second_hand_wins(int depth, int target, u64& deciding) {
+// Second or third hand to play: the side to play takes the trick when its
+// card is the highest of the suit led among the card winning it and those
+// of the hands still to play, and no opponent still to play can ruff; the
+// side's other hands still to play follow low. Then the winner cashes, with
+// each opponent still to play taken to keep its higher cards (playing its
+// lowest, or keeping all when it discards, as an opponent's card only stands
+// in the way), or the side's sure trump tricks make the rest. The deciding
+// cards: the winning card, and those of the tricks after, which hold
+// wherever the cards at or above them keep their owners (the cards that
+// fell to the trick being the same there, or below them).
+bool engine_state::side_takes_trick(int depth, int seat, int target, u64& deciding) {
     const trick_frame& t = tricks[depth];
-    int second = (t.leader + 1) & 3;
-    int third = (t.leader + 2) & 3;
     int s = t.lead_suit;
-    u64 held = remaining & suit_mask(s);
-    if (held == 0) return false;
-    int top = highest(held);
-    if (top < t.cards[0]) return false;
-    int winner = (hand[second] & bit(top)) != 0 ? second : (hand[second ^ 2] & bit(top)) != 0 ? second ^ 2 : -1;
-    if (winner < 0) return false;
-    int low_hand = winner ^ 2;
-    u64 low_cards = hand[low_hand] & held;
-    u64 third_cards = hand[third] & held;
-    if (low_cards == 0) return false;
-    if (third_cards == 0 && trumps != no_trumps && s != trumps && (hand[third] & suit_mask(trumps)) != 0) return false;
-    int n = detail::count(hand[second]);
-    bool ns = (second & 1) == 0;
+    if ((t.win_card >> 4) != s) return false;
+    int mover = (t.leader + seat) & 3;
+    u64 to_play = 0;
+    for (int k = seat; k < 4; k++) to_play |= hand[(t.leader + k) & 3];
+    u64 held = to_play & suit_mask(s);
+    int top = held != 0 && highest(held) > t.win_card ? highest(held) : t.win_card;
+    int winner = t.win_player;
+    if (top != t.win_card)
+        while ((hand[winner] & bit(top)) == 0) winner = (winner + 1) & 3;
+    if ((winner & 1) != (mover & 1)) return false;
+    u64 fell = top != t.win_card ? bit(top) : 0;
+    for (int k = seat; k < 4; k++) {
+        int p = (t.leader + k) & 3;
+        u64 cards = hand[p] & suit_mask(s);
+        if (p == winner || (cards == 0 && (p & 1) != (mover & 1))) {
+            if (cards == 0 && trumps != no_trumps && s != trumps && (hand[p] & suit_mask(trumps)) != 0) return false;
+            continue;
+        }
+        if (cards == 0) return false;
+        fell |= bit(lowest(cards));
+    }
+    int n = detail::count(hand[mover]);
+    bool ns = (mover & 1) == 0;
     int need = ns ? target : n - target + 1;
     if (need <= 1) {
         deciding = bit(top);
         return true;
     }
-    u64 fell = bit(top) | bit(lowest(low_cards)) | (third_cards != 0 ? bit(lowest(third_cards)) : 0);
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
     u64 saved_lengths = lengths;
-    hand[winner] &= ~bit(top);
-    hand[low_hand] &= ~bit(lowest(low_cards));
-    lengths -= (u64{1} << (4 * (4 * winner + s))) + (u64{1} << (4 * (4 * low_hand + s)));
-    if (third_cards != 0) {
-        hand[third] &= ~bit(lowest(third_cards));
-        lengths -= u64{1} << (4 * (4 * third + s));
+    for (int p = 0; p < 4; p++) {
+        if ((hand[p] & fell) == 0) continue;
+        hand[p] &= ~fell;
+        lengths -= u64{1} << (4 * (4 * p + s));
     }
     remaining &= ~fell;
     u64 used = 0;

@@ -104,7 +104,7 @@ struct engine_state final : searcher {
     void cashable(int leader, int need, cash_count& out) const;
     int trump_winners(int side, int need, u64& used) const;
     int cut_off(int leader, int n, int target, u64& deciding) const;
-    bool second_hand_wins(int depth, int target, u64& deciding);
+    bool side_takes_trick(int depth, int seat, int target, u64& deciding);
 
     bool can_beat(int player, int lead_suit, int winning) const;
     int order_leads(int leader, u64 reps, int first, int moves[13]) const;
