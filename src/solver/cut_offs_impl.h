@@ -299,8 +299,9 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
 
 // Second or third hand to play: the side to play takes the trick when its
 // card is the highest of the suit led among the card winning it and those
-// of the hands still to play, and no opponent still to play can ruff; the
-// side's other hands still to play follow low. Then the winner cashes, with
+// of the hands still to play, or one of its hands still to play is void
+// there and ruffs the suit, not yet ruffed; no opponent still to play can
+// ruff, and the side's other hands still to play follow low. Then the winner cashes, with
 // each opponent still to play taken to keep its higher cards (playing its
 // lowest, or keeping all when it discards, as an opponent's card only stands
 // in the way), or the side's sure trump tricks make the rest. The deciding
@@ -319,42 +320,57 @@ bool engine_state::side_takes_trick(int depth, int seat, int target, u64& decidi
     int winner = t.win_player;
     if (top != t.win_card)
         while ((hand[winner] & bit(top)) == 0) winner = (winner + 1) & 3;
-    if ((winner & 1) != (mover & 1)) return false;
+    u64 trump_cards = trumps == no_trumps || s == trumps ? 0 : suit_mask(trumps);
+    bool ruff = false;
+    if ((winner & 1) != (mover & 1)) {
+        // Else a hand of the side void in the suit ruffs, with its lowest.
+        winner = -1;
+        for (int k = seat; k < 4 && winner < 0; k++) {
+            int p = (t.leader + k) & 3;
+            if ((p & 1) == (mover & 1) && (hand[p] & suit_mask(s)) == 0 && (hand[p] & trump_cards) != 0) winner = p;
+        }
+        if (winner < 0) return false;
+        top = lowest(hand[winner] & trump_cards);
+        ruff = true;
+    }
     u64 fell = top != t.win_card ? bit(top) : 0;
     for (int k = seat; k < 4; k++) {
         int p = (t.leader + k) & 3;
+        if (p == winner) continue;
         u64 cards = hand[p] & suit_mask(s);
-        if (p == winner || (cards == 0 && (p & 1) != (mover & 1))) {
-            if (cards == 0 && trumps != no_trumps && s != trumps && (hand[p] & suit_mask(trumps)) != 0) return false;
-            continue;
+        if (cards != 0) {
+            fell |= bit(lowest(cards));
+        } else if ((p & 1) == (mover & 1) || (hand[p] & trump_cards) != 0) {
+            return false;
         }
-        if (cards == 0) return false;
-        fell |= bit(lowest(cards));
     }
     int n = detail::count(hand[mover]);
     bool ns = (mover & 1) == 0;
     int need = ns ? target : n - target + 1;
+    // A ruff, the only trump of the trick, wins whatever the ranks.
+    u64 place = ruff ? 0 : bit(top);
     if (need <= 1) {
-        deciding = bit(top);
+        deciding = place;
         return true;
     }
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
     u64 saved_lengths = lengths;
     for (int p = 0; p < 4; p++) {
-        if ((hand[p] & fell) == 0) continue;
-        hand[p] &= ~fell;
-        lengths -= u64{1} << (4 * (4 * p + s));
+        u64 c = hand[p] & fell;
+        if (c == 0) continue;
+        hand[p] &= ~c;
+        lengths -= u64{1} << (4 * (4 * p + (lowest(c) >> 4)));
     }
     remaining &= ~fell;
     u64 used = 0;
     bool wins = trump_winners(winner & 1, need - 1, used) >= need - 1;
     if (wins) {
-        deciding = bit(top) | used;
+        deciding = place | used;
     } else {
         cash_count cash;
         cashable(winner, need - 1, cash);
         wins = cash.total >= need - 1;
-        if (wins) deciding = bit(top) | cash.cards_for(need - 1, remaining);
+        if (wins) deciding = place | cash.cards_for(need - 1, remaining);
     }
     remaining |= fell;
     lengths = saved_lengths;
