@@ -1,5 +1,8 @@
 // The engine's queries over the search: loading a position, the count, the
 // cards' values and the table of a deal.
+#include <algorithm>
+#include <cmath>
+
 #include "solver/searcher.h"
 
 namespace solver {
@@ -24,23 +27,41 @@ std::unique_ptr<searcher> make_searcher(std::size_t table_bytes, bool any_proces
     return fast != nullptr ? std::move(fast) : make_portable_searcher(table_bytes);
 }
 
-// A first guess of North-South's tricks from here: their share of the high
-// card points (A 4, K 3, Q 2, J 1) still held, half a trick for each trump
-// more than East-West hold. Off by less than a trick on most full deals, so
-// the count usually needs two or three probes.
+// A first guess of North-South's tricks from here, fitted on random deals
+// counted exactly: their share of the high card points (A 4, K 3, Q 2, J 1)
+// still held, stretched from the middle; per trump more than East-West
+// hold, per ace more, and per card of each side's longest hand in a suit
+// beyond the fourth; a quarter trick either way for the side on lead. The
+// guess leans up, as a count that starts a trick too high costs less than
+// one that starts a trick too low.
 int estimate(const position& p, int tricks_left) {
     static const int points[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
     int side_points[2] = {0, 0};
     int side_trumps[2] = {0, 0};
+    int side_aces[2] = {0, 0};
+    int side_length[2] = {0, 0};
     for (int pl = 0; pl < 4; pl++)
-        for (int s = 0; s < 4; s++)
+        for (int s = 0; s < 4; s++) {
             for (int r = 11; r <= 14; r++) side_points[pl & 1] += (p.holding[pl][s] >> r & 1) * points[r];
+            side_aces[pl & 1] += p.holding[pl][s] >> 14 & 1;
+        }
+    for (int side = 0; side < 2; side++)
+        for (int s = 0; s < 4; s++) {
+            int longest = std::max(__builtin_popcount(p.holding[side][s] & 0x7FFCu),
+                                   __builtin_popcount(p.holding[side + 2][s] & 0x7FFCu));
+            side_length[side] += std::max(0, longest - 4);
+        }
     if (p.trumps != no_trumps)
         for (int pl = 0; pl < 4; pl++) side_trumps[pl & 1] += __builtin_popcount(p.holding[pl][p.trumps] & 0x7FFCu);
     int total = side_points[0] + side_points[1];
-    double guess = total > 0 ? tricks_left * static_cast<double>(side_points[0]) / total : tricks_left / 2.0;
-    guess += 0.5 * (side_trumps[0] - side_trumps[1]);
-    int g = static_cast<int>(guess + 0.5);
+    double middle = tricks_left / 2.0;
+    double share = total > 0 ? tricks_left * static_cast<double>(side_points[0]) / total : middle;
+    double guess = middle + 1.1 * (share - middle);
+    guess += 0.55 * (side_trumps[0] - side_trumps[1]);
+    guess += 0.15 * (side_aces[0] - side_aces[1]);
+    guess += (p.trumps == no_trumps ? 0.1 : 0.17) * (side_length[0] - side_length[1]);
+    guess += (player_to_move(p) & 1) == 0 ? 0.25 : -0.25;
+    int g = static_cast<int>(std::floor(guess + 1.0));
     return g < 0 ? 0 : g > tricks_left ? tricks_left : g;
 }
 
@@ -124,14 +145,27 @@ deal_table engine::table(const position& p) {
     q.ns_tricks_won = 0;
     int n = 0;
     for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & 0x7FFCu);
+    // The table is kept from count to count: its entries are keyed by the
+    // trumps, and within a strain the four counts meet the same positions
+    // from the second trick on. Each count starts from the nearest count
+    // known: the partner of its leader on lead, else the one just made; the
+    // first of a side on lead after the other side's, a trick more than the
+    // better of theirs, as the lead is more often worth a trick than not.
+    static const int leaders[4] = {1, 3, 2, 0};
     for (int strain = 0; strain < 5; strain++) {
         q.trumps = strain;
+        q.trick_leader = leaders[0];
         int guess = estimate(q, n);
-        for (int declarer = 0; declarer < 4; declarer++) {
-            q.trick_leader = (declarer + 1) & 3;
+        int ns_by_leader[4] = {-1, -1, -1, -1};
+        for (int leader : leaders) {
+            q.trick_leader = leader;
+            if (ns_by_leader[leader ^ 2] >= 0) guess = ns_by_leader[leader ^ 2];
+            else if (leader == 2) guess = std::max(ns_by_leader[1], ns_by_leader[3]) + 1;
             state_->load(q);
             int ns = state_->count(guess);
+            ns_by_leader[leader] = ns;
             guess = ns;
+            int declarer = (leader + 3) & 3;
             out.tricks[strain][declarer] = (declarer & 1) == 0 ? ns : n - ns;
         }
     }

@@ -106,9 +106,9 @@ struct engine_state final : searcher {
     int cut_off(int leader, int n, int target, u64& deciding) const;
     bool side_takes_trick(int depth, int seat, int target, u64& deciding);
 
-    bool can_beat(int player, int lead_suit, int winning) const;
     int order_leads(int leader, u64 reps, int first, int moves[13]) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
+    int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
 
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);
