@@ -298,6 +298,10 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
 bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
+    if (seat < 3 && options.quick_tricks) {
+        int known = trick_taken(depth, seat, target, deciding);
+        if (known >= 0) return known == 1;
+    }
     u64 h = hand[player];
     u64 same = h & suit_mask(t.lead_suit);
     u64 legal = same != 0 ? same : h;
