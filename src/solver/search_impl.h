@@ -165,6 +165,14 @@ void engine_state::mask_of_cards(u64 cards, u64 mask[2]) const {
     }
 }
 
+// Once the last trump is gone a position plays as at no trumps, and shares
+// its entries: every position an entry matches has the same lengths, so no
+// trumps either.
+unsigned engine_state::table_key(int leader) const {
+    int strain = trumps != no_trumps && (remaining & suit_mask(trumps)) == 0 ? no_trumps : trumps;
+    return static_cast<unsigned>(leader | strain << 2);
+}
+
 int engine_state::tricks_left() const {
     const trick_frame& t = tricks[0];
     return detail::count(hand[(t.leader + root_played) & 3]);
@@ -211,7 +219,7 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
 
     u64 words[2];
     owner_words(words);
-    unsigned key = static_cast<unsigned>(leader | trumps << 2);
+    unsigned key = table_key(leader);
     if (const table_entry* e = table.find(lengths, key, words, target, best)) {
         stats.table_hits++;
         u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
@@ -265,7 +273,7 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     bool ns = (leader & 1) == 0;
     u64 words[2];
     owner_words(words);
-    unsigned key = static_cast<unsigned>(leader | trumps << 2);
+    unsigned key = table_key(leader);
 
     u64 reps = representatives(h, h, remaining);
     int first = -1;
