@@ -64,11 +64,11 @@ u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
     return deciding;
 }
 
-bool won_by_rank(const trick_frame& t) {
-    int suit = t.win_card >> 4;
-    int n = 0;
-    for (int c : t.cards) n += (c >> 4) == suit;
-    return n >= 2;
+// Whether the trick's winner beat another card of its suit: then its rank
+// decided the trick, and it joins the deciding set.
+bool won_by_rank(u64 trick_cards, int win_card) {
+    u64 same = trick_cards & suit_mask(win_card >> 4);
+    return (same & (same - 1)) != 0;
 }
 
 }  // namespace
@@ -331,8 +331,9 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     u64 h = hand[player];
     u64 same = h & suit_mask(t.lead_suit);
     u64 legal = same != 0 ? same : h;
-    u64 alive = remaining;
-    for (int k = 0; k < seat; k++) alive |= bit(t.cards[k]);
+    u64 played = 0;
+    for (int k = 0; k < seat; k++) played |= bit(t.cards[k]);
+    u64 alive = remaining | played;
     u64 reps = representatives(legal, h, alive);
     bool ns = (player & 1) == 0;
     int saved_card = t.win_card;
@@ -367,7 +368,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             u64 d = 0;
             known_best[i] = no_best;
             known[i] = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, known_best[i]);
-            if (known[i] >= 0 && won_by_rank(t)) d |= bit(t.win_card);
+            if (known[i] >= 0 && won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
             known_deciding[i] = d;
             t.win_card = saved_card;
             t.win_player = saved_player;
@@ -406,7 +407,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             r = looked_up && first_search ? search_lead(depth + 1, next_target, d, known_best[i])
                                           : lead(depth + 1, next_target, d);
             first_search = false;
-            if (won_by_rank(t)) d |= bit(t.win_card);
+            if (won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
         }
         t.win_card = saved_card;
         t.win_player = saved_player;
