@@ -114,20 +114,20 @@ void engine_state::load(const position& p) {
     }
 }
 
-std::uint32_t engine_state::play(int player, int card) {
+// Inlined: the search plays and takes back a card at every node and lookup.
+__attribute__((always_inline)) inline std::uint32_t engine_state::play(int player, int card) {
     int s = card >> 4;
     std::uint32_t old = owners[s];
+    // The card's two bits go, at place j from the top; the places below move up.
     int j = detail::count(remaining & above(card));
-    std::uint32_t top = j != 0 ? ~0u << (32 - 2 * j) : 0u;
-    std::uint32_t low = (1u << (30 - 2 * j)) - 1;
-    owners[s] = (old & top) | ((old & low) << 2);
+    owners[s] = (old & ~(0xFFFFFFFFu >> (2 * j))) | ((old & (0x3FFFFFFFu >> (2 * j))) << 2);
     hand[player] ^= bit(card);
     remaining ^= bit(card);
     lengths -= u64{1} << (4 * (4 * player + s));
     return old;
 }
 
-void engine_state::unplay(int player, int card, std::uint32_t old_owners) {
+__attribute__((always_inline)) inline void engine_state::unplay(int player, int card, std::uint32_t old_owners) {
     int s = card >> 4;
     owners[s] = old_owners;
     hand[player] ^= bit(card);
