@@ -29,8 +29,8 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
 }
 
 // Tricks the leader can cash at once from the top of its own suits, none of
-// them open to a ruff; per suit the count and the lowest card of the run it
-// needs.
+// them open to a ruff; per suit the count, the cards cashed, and the rounds
+// in which another hand still follows.
 void engine_state::quick_tricks(int leader, cash_count& out) const {
     out.total = 0;
     out.crossing = -1;
@@ -44,7 +44,8 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
     bool partner_has_trumps = (hand[partner] & trump_cards) != 0;
     for (int s = 0; s < 4; s++) {
         out.tricks[s] = 0;
-        out.used[s] = 0;
+        out.run[s] = 0;
+        out.contested[s] = 0;
         u64 held = remaining & suit_mask(s);
         u64 mine = hand[leader] & held;
         if (mine == 0) continue;
@@ -67,12 +68,10 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
         u64 lho_left = hand[lho] & held;
         u64 rho_left = hand[rho] & held;
         int cashed = 0;
-        u64 place = 0;
         while (lead_left != 0 && cashed < safe) {
             int l = highest(lead_left);
             u64 opp = lho_left | rho_left;
             if ((opp != 0 && highest(opp) > l) || (part_left != 0 && lowest(part_left) > l)) break;
-            if (opp != 0 || part_left != 0) place = bit(l);
             cashed++;
             lead_left &= ~bit(l);
             part_left &= part_left - 1;
@@ -84,7 +83,11 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
             discards -= cashed;
         }
         if (cashed == 0) continue;
-        out.used[s] = place;
+        out.run[s] = mine & ~lead_left;
+        int others = detail::count(partner_cards);
+        if (len_lho > others) others = len_lho;
+        if (len_rho > others) others = len_rho;
+        out.contested[s] = others;
         out.tricks[s] = cashed;
         out.total += cashed;
     }
@@ -95,16 +98,40 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 // The leader's quick cashed, or partner's after a low lead to partner's top
 // card in a suit that partner can cash.
 void engine_state::cashable(int leader, int need, cash_count& out) const {
-    // At most the longer hand of the side in each suit whose top card it
-    // holds: often short of need, and far cheaper than counting.
+    // A bound of what the counts below can reach, far cheaper than they
+    // are and often short of need. Per suit: none where an opponent void in
+    // it can ruff, no more rounds than the shorter opponent with trumps
+    // follows, and while the holder of the opponents' top card follows only
+    // the side's cards above it win (they shed their low cards first);
+    // after that the longer hand of the side at most.
     int partner = leader ^ 2;
+    int lho = (leader + 1) & 3;
+    int rho = (leader + 3) & 3;
+    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    bool lho_trumps = (hand[lho] & trump_cards) != 0;
+    bool rho_trumps = (hand[rho] & trump_cards) != 0;
     int most = 0;
     for (int s = 0; s < 4; s++) {
         u64 held = remaining & suit_mask(s);
-        if (held == 0 || ((hand[leader] | hand[partner]) & bit(highest(held))) == 0) continue;
+        u64 side = (hand[leader] | hand[partner]) & held;
+        if (side == 0) continue;
         int a = static_cast<int>(lengths >> (4 * (4 * leader + s)) & 15);
         int b = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
-        most += a > b ? a : b;
+        int len_lho = static_cast<int>(lengths >> (4 * (4 * lho + s)) & 15);
+        int len_rho = static_cast<int>(lengths >> (4 * (4 * rho + s)) & 15);
+        int bound = a > b ? a : b;
+        if (s != trumps) {
+            if (lho_trumps && len_lho < bound) bound = len_lho;
+            if (rho_trumps && len_rho < bound) bound = len_rho;
+        }
+        u64 opp = held & ~side;
+        if (opp != 0) {
+            int top = highest(opp);
+            int wins = detail::count(side & above(top));
+            int len_top = (hand[lho] & bit(top)) != 0 ? len_lho : len_rho;
+            if (wins < len_top && wins < bound) bound = wins;
+        }
+        most += bound;
     }
     if (most < need) {
         out.total = 0;
@@ -127,75 +154,147 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     // partner keeps its own suits), a suit of partner's only where the
     // leader cannot be made to ruff it.
     int n = detail::count(hand[leader]);
-    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
     bool leader_has_trumps = (hand[leader] & trump_cards) != 0;
-    cash_count best = out;
+    auto mine = [&](int s) {
+        int len_partner = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
+        return out.tricks[s] > len_partner ? 0 : out.tricks[s];
+    };
+    auto theirs = [&](int s) {
+        bool ruffed = leader_has_trumps && s != trumps && (hand[leader] & suit_mask(s)) == 0;
+        return ruffed ? 0 : other.tricks[s];
+    };
+    // The best line's total and crossing suit, built once at the end.
+    int best_total = out.total;
+    int best_crossing = -1;
+    bool mixed = false;
     for (int c = 0; c < 4; c++) {
         u64 held = remaining & suit_mask(c);
         if (other.tricks[c] == 0 || (hand[leader] & held) == 0 || (hand[partner] & bit(highest(held))) == 0) continue;
-        if (other.total > best.total) {
-            best = other;
-            best.crossing = c;
+        if (other.total > best_total) {
+            best_total = other.total;
+            best_crossing = c;
+            mixed = false;
         }
-        cash_count both = other;
-        both.crossing = c;
-        both.total = other.tricks[c];
+        int total = other.tricks[c];
         for (int s = 0; s < 4; s++) {
             if (s == c) continue;
-            int mine = out.tricks[s];
-            int len_partner = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
-            if (mine > len_partner) mine = 0;
-            int theirs = other.tricks[s];
-            if (theirs != 0 && leader_has_trumps && s != trumps && (hand[leader] & suit_mask(s)) == 0) theirs = 0;
-            if (mine > theirs) {
-                both.tricks[s] = mine;
-                both.used[s] = out.used[s];
-            } else {
-                both.tricks[s] = theirs;
-                if (theirs == 0) both.used[s] = 0;
-            }
-            both.total += both.tricks[s];
+            int a = mine(s);
+            int b = theirs(s);
+            total += a > b ? a : b;
         }
-        if (both.total > n) both.total = n;
-        if (both.total > best.total) best = both;
+        if (total > n) total = n;
+        if (total > best_total) {
+            best_total = total;
+            best_crossing = c;
+            mixed = true;
+        }
     }
-    out = best;
+    if (best_crossing < 0) return;
+    if (mixed) {
+        for (int s = 0; s < 4; s++) {
+            if (s != best_crossing && mine(s) > theirs(s)) continue;
+            out.tricks[s] = s == best_crossing ? other.tricks[s] : theirs(s);
+            out.run[s] = other.run[s];
+            out.contested[s] = other.contested[s];
+        }
+    } else {
+        out = other;
+    }
+    out.total = best_total;
+    out.crossing = best_crossing;
 }
 
 // The deciding cards of enough of the counted suits to make need tricks:
-// the suits that need no ranks first, then the richest.
-u64 cash_count::cards_for(int need) const {
-    int order[4] = {0, 1, 2, 3};
-    auto before = [&](int a, int b) {
-        if (a == crossing || b == crossing) return a == crossing;
-        if ((used[a] == 0) != (used[b] == 0)) return used[a] == 0;
-        return tricks[a] > tricks[b];
+// the suit the others rest on first, then the suits that fix the fewest
+// places a trick, and of the last suit only the rounds still needed. k
+// rounds of a suit rest on the places down to the hand's card of the last
+// of them that another hand follows to: there each card cashed beat the
+// opponents' cards left and partner's lowest (it stays so wherever the
+// cards at or above it keep their owners, the lengths being the same), and
+// later rounds win by length alone.
+u64 cash_count::cards_for(int need, u64 remaining) const {
+    auto place = [&](int s, int k) {
+        int j = k < contested[s] ? k : contested[s];
+        return j == 0 ? 0 : nth_lowest(run[s], detail::count(run[s]) - j);
     };
-    for (int i = 1; i < 4; i++)
-        for (int j = i; j > 0 && before(order[j], order[j - 1]); j--) std::swap(order[j], order[j - 1]);
+    // Places fixed per trick, in sixteenths; the suit crossed in first.
+    int order[4];
+    int cost[4];
+    int n = 0;
+    for (int s = 0; s < 4; s++) {
+        if (tricks[s] == 0) continue;
+        u64 p = place(s, tricks[s]);
+        int c = s == crossing ? -1 : p == 0 ? 0 : 16 * detail::count(remaining & suit_mask(s) & ~(p - 1)) / tricks[s];
+        int j = n++;
+        for (; j > 0 && cost[j - 1] > c; j--) {
+            order[j] = order[j - 1];
+            cost[j] = cost[j - 1];
+        }
+        order[j] = s;
+        cost[j] = c;
+    }
     u64 cards = 0;
     int got = 0;
-    for (int k = 0; k < 4 && got < need; k++) {
-        cards |= used[order[k]];
-        got += tricks[order[k]];
+    for (int i = 0; i < n && got < need; i++) {
+        int s = order[i];
+        int k = tricks[s] < need - got ? tricks[s] : need - got;
+        cards |= place(s, k);
+        got += k;
     }
     return cards;
 }
 
-// A side's run of top trumps: each trick with one of them in it is the
-// side's, and each hand plays one card a trick.
-int engine_state::trump_winners(int side, u64& used) const {
+// Trump tricks a side makes whatever the play: a hand's i highest trumps
+// are played to i tricks, each won by a trump, so the side takes all of
+// them but those where an opponent plays a higher trump, at most one a
+// trick for each opponent's trump above the lowest of the i. The most over
+// both hands and every i; when it reaches need, used is the highest card
+// that makes it there: the places at or above it fix both counts.
+int engine_state::trump_winners(int side, int need, u64& used) const {
     used = 0;
     if (trumps == no_trumps) return 0;
     u64 held = remaining & suit_mask(trumps);
-    u64 ours = (hand[side] | hand[side ^ 2]) & held;
-    u64 theirs = held & ~ours;
-    u64 run = theirs == 0 ? ours : ours & above(highest(theirs));
-    if (run == 0) return 0;
-    used = bit(lowest(run));
-    int a = detail::count(run & hand[side]);
-    int b = detail::count(run & hand[side ^ 2]);
-    return a > b ? a : b;
+    u64 theirs = held & (hand[side ^ 1] | hand[side ^ 3]);
+    int most = 0;
+    for (int h = side; h < 4; h += 2) {
+        u64 mine = hand[h] & held;
+        int left = detail::count(mine);
+        if (left < need) continue;
+        // Each card further down adds one trick at most.
+        for (int i = 1;; i++, left--) {
+            int c = highest(mine);
+            int beaten = detail::count(theirs & above(c));
+            if (i - beaten > most) most = i - beaten;
+            if (i - beaten >= need) {
+                if (bit(c) > used) used = bit(c);
+                break;
+            }
+            if (i - beaten + left - 1 < need) break;
+            mine &= ~bit(c);
+        }
+    }
+    return most;
+}
+
+// What the cut-offs make of a trick start's question (North-South to take
+// target of the n tricks left): 1 yes, 0 no, -1 unknown; deciding, the
+// cards the answer rests on.
+int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
+    bool ns = (leader & 1) == 0;
+    int need_ns = target;
+    int need_ew = n - target + 1;
+    // Each side's sure trump tricks, then the tricks the leader cashes.
+    if (trump_winners(0, need_ns, deciding) >= need_ns) return 1;
+    if (trump_winners(1, need_ew, deciding) >= need_ew) return 0;
+    int need = ns ? need_ns : need_ew;
+    cash_count cash;
+    cashable(leader, need, cash);
+    if (cash.total >= need) {
+        deciding = cash.cards_for(need, remaining);
+        return ns ? 1 : 0;
+    }
+    deciding = 0;
+    return -1;
 }
 
 }  // namespace solver::SOLVER_ISA

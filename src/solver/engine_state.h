@@ -69,10 +69,11 @@ struct trick_frame {
 struct cash_count {
     int total;
     int tricks[4];
-    u64 used[4];
+    u64 run[4];       // the cards cashed
+    int contested[4];  // rounds in which another hand follows
     int crossing;  // the suit led to partner's top card first, or -1
 
-    u64 cards_for(int need) const;
+    u64 cards_for(int need, u64 remaining) const;
 };
 
 struct engine_state final : searcher {
@@ -101,11 +102,12 @@ struct engine_state final : searcher {
     bool last_trick(int depth, int target, u64& deciding);
     void quick_tricks(int leader, cash_count& out) const;
     void cashable(int leader, int need, cash_count& out) const;
-    int trump_winners(int side, u64& used) const;
+    int trump_winners(int side, int need, u64& used) const;
+    int cut_off(int leader, int n, int target, u64& deciding) const;
 
-    bool can_beat(int player, int lead_suit, int winning) const;
     int order_leads(int leader, u64 reps, int first, int moves[13]) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
+    int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
 
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);

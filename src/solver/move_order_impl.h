@@ -11,149 +11,202 @@ using namespace detail;
 
 namespace {
 
-// Insertion sort of up to 13 cards by falling score.
-int sorted(const int* cards, const int* scores, int n, int moves[13]) {
-    int order[13];
-    for (int i = 0; i < n; i++) {
-        int j = i;
-        while (j > 0 && scores[order[j - 1]] < scores[i]) {
-            order[j] = order[j - 1];
+// Up to 13 cards kept in falling order of score; a tie keeps the lower card
+// first.
+struct order_keys {
+    int keys[13];
+    int n = 0;
+
+    void add(int card, int score) {
+        int key = score * 64 + (63 - card);
+        int j = n++;
+        while (j > 0 && keys[j - 1] < key) {
+            keys[j] = keys[j - 1];
             j--;
         }
-        order[j] = i;
+        keys[j] = key;
     }
-    for (int i = 0; i < n; i++) moves[i] = cards[order[i]];
-    return n;
+    int list(int* moves) const {
+        for (int i = 0; i < n; i++) moves[i] = 63 - (keys[i] & 63);
+        return n;
+    }
+};
+
+// The suits in which player holds no card, a bit per suit, from the
+// lengths' four bits per hand and suit.
+unsigned voids(u64 lengths, int player) {
+    unsigned x = static_cast<unsigned>(lengths >> (16 * player)) & 0xFFFF;
+    unsigned empty = ~(x | x >> 1 | x >> 2 | x >> 3) & 0x1111;
+    return (empty | empty >> 3 | empty >> 6 | empty >> 9) & 15;
 }
 
 }  // namespace
 
-// Whether player has a card that takes the trick from card winning (in the
-// suit led, or by a ruff when void in it).
-bool engine_state::can_beat(int player, int lead_suit, int winning) const {
-    u64 h = hand[player];
-    u64 same = h & suit_mask(lead_suit);
-    if (same != 0) return (winning >> 4) == lead_suit && (same & above(winning)) != 0;
-    if (trumps == no_trumps || lead_suit == trumps) return false;
-    u64 t = h & suit_mask(trumps);
-    if (t == 0) return false;
-    return (winning >> 4) != trumps || (t & above(winning)) != 0;
-}
-
 int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) const {
-    int cards[13];
-    int scores[13];
-    int n = 0;
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
     u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
-    auto void_with_trumps = [&](int player, int s) {
-        return trumps != no_trumps && s != trumps && (hand[player] & suit_mask(s)) == 0 &&
-               (hand[player] & trump_cards) != 0;
+    // Per hand the side suits it can ruff: void there, with trumps.
+    auto ruffs = [&](int player) {
+        if ((hand[player] & trump_cards) == 0) return 0u;
+        return voids(lengths, player) & ~(1u << trumps);
     };
-    for (u64 m = reps; m != 0; m &= m - 1) {
-        int c = lowest(m);
-        int s = c >> 4;
+    unsigned lho_ruffs = ruffs(lho);
+    unsigned opponents_ruff = lho_ruffs | ruffs(rho);
+    unsigned partner_ruffs = ruffs(partner) & ~lho_ruffs;
+    u64 ours = hand[leader] | hand[partner];
+    order_keys keys;
+    for (int s = 0; s < 4; s++) {
+        u64 m = reps & suit_mask(s);
+        if (m == 0) continue;
         u64 held = remaining & suit_mask(s);
         u64 mine = hand[leader] & held;
         int top = highest(held);
-        bool opponents_ruff = void_with_trumps(lho, s) || void_with_trumps(rho, s);
-        int score;
-        if ((hand[leader] & bit(top)) != 0) {
-            score = c == highest(mine) ? 33 : 5;
-        } else if ((hand[partner] & bit(top)) != 0) {
-            score = c == lowest(mine) ? 45 : 5;
-        } else {
-            // The opponents hold the top: lead low, or the top of a sequence
-            // that forces their winner out.
-            int second = highest(held & ~bit(top));
-            score = c == highest(mine) && c == second ? 30 : c == lowest(mine) ? 20 : 0;
-            if (c == lowest(mine) && (hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) score += 15;
-        }
-        if (opponents_ruff) score -= 40;
-        if (void_with_trumps(partner, s) && !void_with_trumps(lho, s)) score += 30;
+        int high = highest(mine);
+        int low = lowest(m);
+        // What the suit is worth to lead whatever the card.
+        int base = 0;
+        if ((opponents_ruff >> s & 1) != 0) base -= 40;
+        if ((partner_ruffs >> s & 1) != 0) base += 30;
+        // A suit of which the opponents hold no card: its tricks are there
+        // whenever the side leads it, so leading it now rarely decides.
+        if ((held & ~ours) == 0) base -= 40;
         if (s == trumps) {
-            u64 theirs = (hand[lho] | hand[rho]) & trump_cards;
-            if (theirs == 0) score -= 25;
-            else if (((hand[leader] | hand[partner]) & bit(top)) != 0) score -= 10;
+            if ((held & ~ours) == 0) base -= 25;
+            else if ((ours & bit(top)) != 0) base -= 10;
         }
-        score = score * 16 + (c & 15) + detail::count(mine | (hand[partner] & held));
-        if (c == first) score = 10000;
-        cards[n] = c;
-        scores[n] = score;
-        n++;
+        int length = detail::count(ours & held);
+        // The top card's owner decides which cards of the suit to lead: the
+        // leader's winners from the top, low to partner's, and against the
+        // opponents' top low or the top of a sequence that forces it out.
+        int top_card = 5;
+        int low_card = 5;
+        int other = 5;
+        if ((hand[leader] & bit(top)) != 0) {
+            top_card = 33;
+        } else if ((hand[partner] & bit(top)) != 0) {
+            low_card = 45;
+            if (low == high) top_card = low_card;
+        } else {
+            int second = highest(held & ~bit(top));
+            top_card = high == second ? 30 : low == high ? 20 : 0;
+            low_card = 20;
+            other = 0;
+            // Low through the top to partner's second card.
+            if ((hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) low_card += 35;
+            if (low == high && high != second) top_card = low_card;
+        }
+        for (; m != 0; m &= m - 1) {
+            int c = lowest(m);
+            int score = c == high ? top_card : c == low ? low_card : other;
+            keys.add(c, c == first ? 1 << 20 : (score + base) * 16 + (c & 15) + length);
+        }
     }
-    return sorted(cards, scores, n, moves);
+    return keys.list(moves);
 }
 
-int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
+// A follower that can take the trick, or is void in the suit led.
+int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     int w = t.win_card;
-    bool partner_wins = ((t.win_player ^ player) & 1) == 0;
     int ls = t.lead_suit;
-    bool follows = (hand[player] & suit_mask(ls)) != 0;
-    // Following with no card that takes the trick, or last behind partner's
-    // winner: lowest first, the order the cards come in.
-    bool none_wins = (w >> 4) != ls || (reps & above(w)) == 0;
-    if (follows && (none_wins || (seat == 3 && partner_wins))) {
+    bool partner_wins = ((t.win_player ^ player) & 1) == 0;
+    u64 led = suit_mask(ls);
+    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    int n = 0;
+    // The cards of m lowest first.
+    auto rising = [&](u64 m) {
+        for (; m != 0; m &= m - 1) moves[n++] = lowest(m);
+    };
+    // The hand after this one (2nd hand's is the 3rd, 3rd hand's the 4th):
+    // its cards in the suit led, and whether it can ruff.
+    int next = (player + 1) & 3;
+    u64 theirs = hand[next] & led;
+    bool next_ruffs = seat < 3 && theirs == 0 && (hand[next] & trump_cards) != 0 && ls != trumps;
+    if ((hand[player] & led) != 0) {
+        // Some cards take the trick (order_follows has the other cases).
+        u64 winners = reps & above(w);
+        if (seat == 3) {
+            rising(winners);
+            rising(reps & ~winners);
+            return n;
+        }
+        if (partner_wins) {
+            // Third hand behind partner's winner: low, unless the fourth
+            // hand beats it; then a card over the fourth hand's.
+            bool safe = theirs != 0 ? highest(theirs) < w : !next_ruffs;
+            u64 cover = safe ? 0 : theirs == 0 ? winners : reps & above(highest(theirs));
+            rising(cover);
+            rising(reps & ~cover);
+            return n;
+        }
+        if (seat == 1) {
+            // Partner sits last and takes the trick over anything the third
+            // hand plays: low.
+            u64 partners = hand[player ^ 2] & led;
+            int over = theirs != 0 && highest(theirs) > w ? highest(theirs) : w;
+            if (!next_ruffs && partners != 0 && highest(partners) > over) {
+                rising(reps);
+                return n;
+            }
+        }
+        // The cheapest winner the next hand cannot beat first, then the
+        // winners it can beat (which make it spend a higher card), then low.
+        u64 hold = theirs != 0 ? winners & above(highest(theirs)) : next_ruffs ? 0 : winners;
+        rising(hold);
+        rising(winners & ~hold);
+        rising(reps & ~winners);
+        return n;
+    }
+    // Void in the suit led: a ruff that wins where the trick is needed, the
+    // cheapest first; then discards and the other trumps by score.
+    u64 ruffs = reps & trump_cards;
+    u64 good = 0;
+    if (ruffs != 0) {
+        bool next_beats = false;
+        if (seat < 3) {
+            u64 next_trumps = hand[next] & trump_cards;
+            next_beats = theirs != 0 ? (w >> 4) == ls && highest(theirs) > w
+                                     : next_trumps != 0 && ((w >> 4) != trumps || highest(next_trumps) > w);
+        }
+        if (!partner_wins || next_beats) good = (w >> 4) == trumps ? ruffs & above(w) : ruffs;
+        rising(good);
+    }
+    order_keys rest;
+    for (int s = 0; s < 4; s++) {
+        u64 m = reps & ~good & suit_mask(s);
+        if (m == 0) continue;
+        if (s == trumps) {
+            for (; m != 0; m &= m - 1) rest.add(lowest(m), -40 - (lowest(m) & 15));
+            continue;
+        }
+        // A discard: a low card from a long suit, not the suit's top.
+        int length = 2 * detail::count(hand[player] & suit_mask(s));
+        int top = highest(remaining & suit_mask(s));
+        for (; m != 0; m &= m - 1) {
+            int c = lowest(m);
+            rest.add(c, length - (c & 15) - (c == top ? 30 : 0));
+        }
+    }
+    return n + rest.list(moves + n);
+}
+
+// The common case inline: a follower with no card that takes the trick, or
+// last behind partner's winner, plays low first.
+inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
+    const trick_frame& t = tricks[depth];
+    int player = (t.leader + seat) & 3;
+    int w = t.win_card;
+    u64 led = suit_mask(t.lead_suit);
+    if ((hand[player] & led) != 0 && ((w >> 4) != t.lead_suit || (reps & above(w)) == 0 ||
+                                      (seat == 3 && ((t.win_player ^ player) & 1) == 0))) {
         int n = 0;
         for (u64 m = reps; m != 0; m &= m - 1) moves[n++] = lowest(m);
         return n;
     }
-    // The later opponent (3rd hand's is the 4th hand; 2nd hand's is the 3rd).
-    int later_opponent = seat < 3 ? (player + 1) & 3 : -1;
-    // Second hand: partner sits last and takes the trick over anything the
-    // third hand plays, so low is best.
-    bool partner_covers = false;
-    if (seat == 1 && follows) {
-        u64 theirs = hand[(player + 1) & 3] & suit_mask(ls);
-        u64 partners = hand[player ^ 2] & suit_mask(ls);
-        int top_theirs = theirs != 0 ? highest(theirs) : 0;
-        int over = top_theirs > w ? top_theirs : w;
-        bool third_ruffs = theirs == 0 && trumps != no_trumps && (hand[(player + 1) & 3] & suit_mask(trumps)) != 0;
-        partner_covers = !third_ruffs && partners != 0 && highest(partners) > over && (w >> 4) == ls;
-    }
-    int cards[13];
-    int scores[13];
-    int n = 0;
-    for (u64 m = reps; m != 0; m &= m - 1) {
-        int c = lowest(m);
-        int rank = c & 15;
-        bool wins_now = beats(c, w, trumps);
-        int score;
-        if (follows) {
-            if (partner_wins) {
-                bool safe = seat == 3 || !can_beat(later_opponent, ls, w);
-                if (safe) {
-                    score = -rank;
-                } else {
-                    // Over the later opponent's cards, cheapest first.
-                    u64 theirs = hand[later_opponent] & suit_mask(ls);
-                    bool covers = wins_now || (theirs != 0 && c > highest(theirs));
-                    score = covers && (theirs == 0 || c > highest(theirs)) ? 40 - rank : -rank;
-                }
-            } else if (partner_covers) {
-                score = -rank;
-            } else if (wins_now) {
-                bool holds_up = seat == 3 || !can_beat(later_opponent, ls, c);
-                score = holds_up ? 60 - rank : seat == 1 ? -rank - 20 : 30 - rank;
-            } else {
-                score = -rank;
-            }
-        } else if (trumps != no_trumps && (c >> 4) == trumps) {
-            bool needed = !partner_wins || (seat < 3 && can_beat(later_opponent, ls, w));
-            score = needed && wins_now ? 50 - rank : -40 - rank;
-        } else {
-            // A discard: a low card from a long suit.
-            score = -rank + 2 * detail::count(hand[player] & suit_mask(c >> 4)) - (c == highest(remaining & suit_mask(c >> 4)) ? 30 : 0);
-        }
-        cards[n] = c;
-        scores[n] = score;
-        n++;
-    }
-    return sorted(cards, scores, n, moves);
+    return order_contested(depth, seat, reps, moves);
 }
 
 }  // namespace solver::SOLVER_ISA

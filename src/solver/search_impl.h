@@ -215,7 +215,6 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
     if (target <= 0) return 1;
     if (target > n) return 0;
     if (n == 1) return last_trick(depth, target, deciding) ? 1 : 0;
-    bool ns = (leader & 1) == 0;
 
     u64 words[2];
     owner_words(words);
@@ -227,33 +226,12 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
         return e->lower() >= target ? 1 : 0;
     }
     if (options.quick_tricks) {
-        // Bounds of each side's tricks: the leader's cashable tricks, and
-        // each side's top trumps, which win a trick each per hand.
-        cash_count cash;
-        cashable(leader, ns ? target : n - target + 1, cash);
-        u64 used_ns = 0;
-        u64 used_ew = 0;
-        int q = cash.total;
-        int ns_least = trump_winners(0, used_ns);
-        int ew_least = trump_winners(1, used_ew);
-        if (ns && q > ns_least) {
-            ns_least = q;
-            used_ns = cash.cards_for(target);
-        }
-        if (!ns && q > ew_least) {
-            ew_least = q;
-            used_ew = cash.cards_for(n - target + 1);
-        }
-        if (ns_least >= target) {
-            deciding = options.partition ? used_ns : remaining;
-            return 1;
-        }
-        if (n - ew_least < target) {
-            deciding = options.partition ? used_ew : remaining;
-            return 0;
+        int known = cut_off(leader, n, target, deciding);
+        if (known >= 0) {
+            if (!options.partition) deciding = remaining;
+            return known;
         }
     }
-
     return -1;
 }
 

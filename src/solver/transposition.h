@@ -34,8 +34,8 @@ constexpr std::uint64_t place_bits = ~std::uint64_t{0x0000003F0000003F};
 
 // A block's head: one cache line that a lookup reads whole, while the
 // entries themselves, apart, are read only for the few that pass the
-// signature. Each signature holds the top two places of every suit (four
-// bits a suit): the mask's in the top 16 bits, the owners' below.
+// signature. Each signature holds the owners at the top three places of
+// every suit and how many of them the entry's places take in.
 constexpr int block_entries = 12;
 
 struct alignas(64) table_block {
@@ -68,11 +68,15 @@ public:
 
 private:
     std::size_t bucket_of(std::uint64_t lengths, unsigned key) const;
+    void free_heads();
+    void grow();
 
     std::uint32_t* heads_ = nullptr;  // per bucket: first block + 1
     table_block* blocks_ = nullptr;
     table_entry* entries_ = nullptr;  // block_entries per block
-    std::size_t bucket_bits_ = 0;
+    std::size_t heads_bytes_ = 0;
+    std::size_t bucket_bits_ = 0;      // the heads in use: 1 << bucket_bits_
+    std::size_t max_bucket_bits_ = 0;  // and allocated
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };

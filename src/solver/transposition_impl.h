@@ -20,6 +20,11 @@ namespace solver::SOLVER_ISA::detail {
 namespace {
 constexpr std::size_t block_bytes = sizeof(table_block) + block_entries * sizeof(table_entry);
 constexpr std::uint64_t has_best = std::uint64_t{1} << 32;
+// The heads in use grow with the blocks, four buckets a block once past the
+// first thousand blocks, so that a deal's heads stay few and in the cache
+// while its chains stay short.
+constexpr std::size_t first_bucket_bits = 12;
+constexpr int buckets_per_block_bits = 2;
 
 void set_bounds(table_entry& e, int lower, int upper) {
     e.mask[0] = (e.mask[0] & place_bits) | static_cast<std::uint64_t>(lower) |
@@ -30,31 +35,62 @@ void set_best(table_entry& e, int best) {
     if (best == no_best) return;
     e.mask[1] = (e.mask[1] & place_bits) | static_cast<std::uint64_t>(best) | has_best;
 }
-// The top two places of each suit, four bits a suit.
+// The owners at the top three places of each suit, a byte a suit (suit 0 in
+// the top byte), the first place in the byte's top bits; the low two bits
+// are left for an entry's depth there.
 std::uint32_t signature(const std::uint64_t w[2]) {
-    return static_cast<std::uint32_t>((w[0] >> 48 & 0xF000) | (w[0] >> 20 & 0x0F00) | (w[1] >> 56 & 0x00F0) |
-                                      (w[1] >> 28 & 0x000F));
+    return static_cast<std::uint32_t>((w[0] >> 58 << 26) | (w[0] >> 26 & 0x3F) << 18 | (w[1] >> 58 << 10) |
+                                      (w[1] >> 26 & 0x3F) << 2);
 }
 
-// One bit per entry of b whose signature passes test: for a lookup, sign has
-// the position's owners in the top half and the test is whether they agree
-// with the entry's at its places; for a store, sign is the entry's and the
-// test is equality.
+// An entry's: its owners there, and in each byte's low bits how many of the
+// three places its mask holds (all of a suit's places from the top down to
+// its deepest one).
+std::uint32_t entry_signature(const std::uint64_t own[2], const std::uint64_t mask[2]) {
+    std::uint32_t places = signature(mask);
+    return signature(own) | ((places >> 7 & 0x01010101u) + (places >> 5 & 0x01010101u) + (places >> 3 & 0x01010101u));
+}
+
+// One bit per entry of b whose signature passes test: for a lookup, sign is
+// the position's and the test is whether its owners agree with the entry's
+// at the entry's places among the three; for a store, sign is the entry's
+// and the test is equality.
 template <bool equal>
 unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
 #if defined(__SSE2__)
     static_assert(block_entries % 4 == 0);
     __m128i p = _mm_set1_epi32(static_cast<int>(sign));
+    __m128i depth_bits = _mm_set1_epi8(3);
+    __m128i zero = _mm_setzero_si128();
     for (int k = 0; k < block_entries; k += 4) {
         __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
-        __m128i same = equal ? _mm_cmpeq_epi32(s, p) : _mm_cmpeq_epi32(_mm_and_si128(s, p), _mm_slli_epi32(s, 16));
+        __m128i same;
+        if (equal) {
+            same = _mm_cmpeq_epi32(s, p);
+        } else {
+            // Each byte's places as a mask: a place's two bits where the
+            // depth is beyond it.
+            __m128i depth = _mm_and_si128(s, depth_bits);
+            __m128i mask = _mm_or_si128(
+                _mm_and_si128(_mm_cmpgt_epi8(depth, zero), _mm_set1_epi8(static_cast<char>(0xC0))),
+                _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(1)), _mm_set1_epi8(0x30)),
+                             _mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(2)), _mm_set1_epi8(0x0C))));
+            same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), mask), zero);
+        }
         hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
     }
 #else
     for (int k = 0; k < block_entries; k++) {
         std::uint32_t s = b.signs[k];
-        if (equal ? s == sign : (s & sign) == s << 16) hits |= 1u << k;
+        bool pass = s == sign;
+        if (!equal) {
+            static constexpr std::uint32_t place_masks[4] = {0x00, 0xC0, 0xF0, 0xFC};
+            std::uint32_t mask = 0;
+            for (int suit = 0; suit < 4; suit++) mask |= place_masks[s >> (8 * suit) & 3] << (8 * suit);
+            pass = ((s ^ sign) & mask) == 0;
+        }
+        if (pass) hits |= 1u << k;
     }
 #endif
     return hits & ((1u << b.n) - 1);
@@ -63,19 +99,29 @@ unsigned signature_hits(const table_block& b, std::uint32_t sign) {
 
 int table_entry::best() const { return (mask[1] & has_best) != 0 ? static_cast<int>(mask[1] & 63) : no_best; }
 
-// The heads come zeroed from calloc and the blocks untouched from malloc, so
-// a small deal only ever touches the few pages it uses.
+// The heads come zeroed and the blocks untouched, so a small deal only ever
+// touches the few pages it uses. All in pages of 2 MiB where the system has
+// them: lookups land all over the heads and blocks, and small pages would
+// cost a page-table walk for most of them.
 transposition_table::transposition_table(std::size_t bytes) {
-    bucket_bits_ = 10;
-    while ((std::size_t{4} << (bucket_bits_ + 1)) * 32 <= bytes && bucket_bits_ < 26) bucket_bits_++;
-    std::size_t head_bytes = std::size_t{4} << bucket_bits_;
+    max_bucket_bits_ = 10;
+    while ((std::size_t{4} << (max_bucket_bits_ + 1)) * 32 <= bytes && max_bucket_bits_ < 26) max_bucket_bits_++;
+    bucket_bits_ = max_bucket_bits_ < first_bucket_bits ? max_bucket_bits_ : first_bucket_bits;
+    std::size_t head_bytes = std::size_t{4} << max_bucket_bits_;
     std::size_t rest = bytes > head_bytes + 256 * block_bytes ? bytes - head_bytes : 256 * block_bytes;
     capacity_ = rest / block_bytes;
     if (capacity_ > 0xFFFFFFF0u) capacity_ = 0xFFFFFFF0u;
-    heads_ = static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << bucket_bits_, sizeof(std::uint32_t)));
-    // In pages of 2 MiB where the system has them: lookups land all over the
-    // blocks, and small pages would cost a page-table walk for most of them.
     constexpr std::size_t huge = std::size_t{2} << 20;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    heads_bytes_ = (head_bytes + huge - 1) / huge * huge;
+    void* heads = mmap(nullptr, heads_bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (heads != MAP_FAILED) {
+        madvise(heads, heads_bytes_, MADV_HUGEPAGE);
+        heads_ = static_cast<std::uint32_t*>(heads);
+    }
+#else
+    heads_ = static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << max_bucket_bits_, sizeof(std::uint32_t)));
+#endif
     std::size_t head_area = (capacity_ * sizeof(table_block) + huge - 1) / huge * huge;
     std::size_t block_area = head_area + (capacity_ * block_entries * sizeof(table_entry) + huge - 1) / huge * huge;
     blocks_ = static_cast<table_block*>(std::aligned_alloc(huge, block_area));
@@ -84,15 +130,24 @@ transposition_table::transposition_table(std::size_t bytes) {
 #endif
     if (blocks_ != nullptr) entries_ = reinterpret_cast<table_entry*>(reinterpret_cast<char*>(blocks_) + head_area);
     if (heads_ == nullptr || blocks_ == nullptr) {
-        std::free(heads_);
+        free_heads();
         std::free(blocks_);
         throw std::bad_alloc();
     }
 }
 
 transposition_table::~transposition_table() {
-    std::free(heads_);
+    free_heads();
     std::free(blocks_);
+}
+
+void transposition_table::free_heads() {
+    if (heads_ == nullptr) return;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    munmap(heads_, heads_bytes_);
+#else
+    std::free(heads_);
+#endif
 }
 
 std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) const {
@@ -102,7 +157,7 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
 
 const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
                                              int target, int& best) const {
-    std::uint32_t sign = signature(owners) << 16;
+    std::uint32_t sign = signature(owners);
     for (std::uint32_t i = heads_[bucket_of(lengths, key)]; i != 0;) {
         std::uint32_t i_block = i - 1;
         const table_block& b = blocks_[i_block];
@@ -127,7 +182,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     std::uint64_t own0 = owners[0] & mask[0];
     std::uint64_t own1 = owners[1] & mask[1];
     std::uint64_t own[2] = {own0, own1};
-    std::uint32_t sign = signature(mask) << 16 | signature(own);
+    std::uint32_t sign = entry_signature(own, mask);
     std::size_t bucket = bucket_of(lengths, key);
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
@@ -155,6 +210,9 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         if (used_ == capacity_) {
             clear();
             bucket = bucket_of(lengths, key);
+        } else if ((used_ << buckets_per_block_bits) >> bucket_bits_ != 0 && bucket_bits_ < max_bucket_bits_) {
+            grow();
+            bucket = bucket_of(lengths, key);
         }
         room = &blocks_[used_++];
         room->lengths = lengths;
@@ -173,6 +231,18 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     set_best(e, best);
 }
 
+// Twice the buckets, the blocks threaded again oldest first so that each
+// chain stays newest first.
+void transposition_table::grow() {
+    bucket_bits_++;
+    std::memset(heads_, 0, (std::size_t{1} << bucket_bits_) * sizeof(std::uint32_t));
+    for (std::size_t i = 0; i < used_; i++) {
+        std::uint32_t& head = heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)];
+        blocks_[i].next = head;
+        head = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
 // Few blocks: forget them bucket by bucket, so that a batch of small deals
 // does not wipe the whole head array each time.
 void transposition_table::clear() {
@@ -183,6 +253,7 @@ void transposition_table::clear() {
         std::memset(heads_, 0, n_buckets * sizeof(std::uint32_t));
     }
     used_ = 0;
+    if (bucket_bits_ > first_bucket_bits) bucket_bits_ = first_bucket_bits;
 }
 
 }  // namespace solver::SOLVER_ISA::detail
