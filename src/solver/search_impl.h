@@ -319,7 +319,8 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 
     int moves[13];
     int n_moves = 0;
-    if (options.ordering) {
+    // A single card needs no order.
+    if (options.ordering && (reps & (reps - 1)) != 0) {
         n_moves = order_follows(depth, seat, reps, moves);
     } else {
         for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
