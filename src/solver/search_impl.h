@@ -41,10 +41,13 @@ u64 representatives(u64 moves, u64 own, u64 alive) {
 // for cards below the deciding places stands for the cards below only if
 // the whole run keeps its owner, so its lowest card joins the deciding set.
 u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
-    for (int s = 0; s < 4; s++) {
+    // Only the suits with deciding cards, lowest first.
+    for (u64 rest = deciding; rest != 0;) {
+        int s = lowest(rest) >> 4;
+        rest &= ~suit_mask(s);
         u64 d = deciding & suit_mask(s);
         u64 own = moves & suit_mask(s);
-        if (d == 0 || own == 0) continue;
+        if (own == 0) continue;
         u64 floor = bit(lowest(d)) - 1;
         u64 under = own & floor;
         u64 over = own & ~floor;
