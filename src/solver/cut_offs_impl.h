@@ -297,4 +297,87 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     return -1;
 }
 
+// Second or third hand to play, a trick not ruffed yet: a side sure to take
+// it, then its winner's cashed tricks or the side's sure trump tricks. The
+// trick is the side's whose card is the highest of the suit led among the
+// card winning it and those of the hands still to play, when no hand still
+// to play can ruff; or the side of the only hand still to play that can,
+// ruffing with its lowest trump. The side's other hands still to play
+// follow low; each opponent still to play is taken to keep its higher
+// cards (playing its lowest, or keeping all when it discards, as an
+// opponent's card only stands in the way). 1: North-South reach target, 0:
+// not, -1: unknown. The deciding cards: the winning card unless it is a
+// lone trump, and those of the tricks after, which hold wherever the cards
+// at or above them keep their owners (the cards that fell to the trick
+// being the same there, or below them).
+int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
+    const trick_frame& t = tricks[depth];
+    int s = t.lead_suit;
+    if ((t.win_card >> 4) != s) return -1;
+    u64 trump_cards = trumps == no_trumps || s == trumps ? 0 : suit_mask(trumps);
+    u64 held = 0;
+    int ruffer = -1;
+    for (int k = seat; k < 4; k++) {
+        int p = (t.leader + k) & 3;
+        u64 cards = hand[p] & suit_mask(s);
+        held |= cards;
+        if (cards != 0 || (hand[p] & trump_cards) == 0) continue;
+        if (ruffer >= 0) return -1;
+        ruffer = p;
+    }
+    int top = held != 0 && highest(held) > t.win_card ? highest(held) : t.win_card;
+    int winner = t.win_player;
+    if (top != t.win_card)
+        while ((hand[winner] & bit(top)) == 0) winner = (winner + 1) & 3;
+    if (ruffer >= 0) {
+        if ((ruffer & 1) == (winner & 1)) return -1;
+        winner = ruffer;
+        top = lowest(hand[ruffer] & trump_cards);
+    }
+    u64 fell = top != t.win_card ? bit(top) : 0;
+    for (int k = seat; k < 4; k++) {
+        int p = (t.leader + k) & 3;
+        if (p == winner) continue;
+        u64 cards = hand[p] & suit_mask(s);
+        if (cards != 0) {
+            fell |= bit(lowest(cards));
+        } else if ((p & 1) == (winner & 1)) {
+            return -1;
+        }
+    }
+    bool ns = (winner & 1) == 0;
+    int n = detail::count(hand[(t.leader + seat) & 3]);
+    int need = ns ? target : n - target + 1;
+    // A lone trump wins whatever the ranks.
+    u64 place = ruffer >= 0 ? 0 : bit(top);
+    if (need <= 1) {
+        deciding = place;
+        return ns ? 1 : 0;
+    }
+    u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
+    u64 saved_lengths = lengths;
+    for (int p = 0; p < 4; p++) {
+        u64 c = hand[p] & fell;
+        if (c == 0) continue;
+        hand[p] &= ~c;
+        lengths -= u64{1} << (4 * (4 * p + (lowest(c) >> 4)));
+    }
+    remaining &= ~fell;
+    u64 used = 0;
+    bool wins = trump_winners(winner & 1, need - 1, used) >= need - 1;
+    if (wins) {
+        deciding = place | used;
+    } else {
+        cash_count cash;
+        cashable(winner, need - 1, cash);
+        wins = cash.total >= need - 1;
+        if (wins) deciding = place | cash.cards_for(need - 1, remaining);
+    }
+    remaining |= fell;
+    lengths = saved_lengths;
+    for (int p = 0; p < 4; p++) hand[p] = saved[p];
+    if (!wins) return -1;
+    return ns ? 1 : 0;
+}
+
 }  // namespace solver::SOLVER_ISA

@@ -104,6 +104,7 @@ struct engine_state final : searcher {
     void cashable(int leader, int need, cash_count& out) const;
     int trump_winners(int side, int need, u64& used) const;
     int cut_off(int leader, int n, int target, u64& deciding) const;
+    int trick_taken(int depth, int seat, int target, u64& deciding);
 
     int order_leads(int leader, u64 reps, int first, int moves[13]) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
@@ -112,6 +113,7 @@ struct engine_state final : searcher {
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);
     void owner_words(u64 words[2]) const;
+    unsigned table_key(int leader) const;
     u64 cards_of_mask(const u64 mask[2]) const;
     void mask_of_cards(u64 cards, u64 mask[2]) const;
 };
