@@ -303,13 +303,14 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
 // card winning it and those of the hands still to play, when no hand still
 // to play can ruff; or the side of the only hand still to play that can,
 // ruffing with its lowest trump. The side's other hands still to play
-// follow low; each opponent still to play is taken to keep its higher
-// cards (playing its lowest, or keeping all when it discards, as an
-// opponent's card only stands in the way). 1: North-South reach target, 0:
-// not, -1: unknown. The deciding cards: the winning card unless it is a
-// lone trump, and those of the tricks after, which hold wherever the cards
-// at or above them keep their owners (the cards that fell to the trick
-// being the same there, or below them).
+// follow low or, void, discard their lowest card (wherever the deciding
+// places agree, the lowest of that suit does as well); each opponent still
+// to play is taken to keep its higher cards (playing its lowest, or keeping
+// all when it discards, as an opponent's card only stands in the way).
+// 1: North-South reach target, 0: not, -1: unknown. The deciding cards: the
+// winning card unless it is a lone trump, and those of the tricks after,
+// which hold wherever the cards at or above them keep their owners (the
+// cards that fell to the trick being the same there, or below them).
 int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
     const trick_frame& t = tricks[depth];
     int s = t.lead_suit;
@@ -342,7 +343,13 @@ int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
         if (cards != 0) {
             fell |= bit(lowest(cards));
         } else if ((p & 1) == (winner & 1)) {
-            return -1;
+            // The side's own hand discards its lowest card.
+            int low = -1;
+            for (int x = 0; x < 4; x++) {
+                u64 in = hand[p] & suit_mask(x);
+                if (in != 0 && (low < 0 || (lowest(in) & 15) < (low & 15))) low = lowest(in);
+            }
+            fell |= bit(low);
         }
     }
     bool ns = (winner & 1) == 0;
