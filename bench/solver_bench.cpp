@@ -65,6 +65,12 @@ void report_times(benchmark::State& state, std::vector<double> ms) {
     state.counters["total_ms"] = total;
 }
 
+void report_work(benchmark::State& state, const solver::engine& engine, size_t deals) {
+    double n = static_cast<double>(deals);
+    state.counters["nodes_per_deal"] = static_cast<double>(engine.stats().nodes) / n;
+    state.counters["probes_per_deal"] = static_cast<double>(engine.stats().probes) / n;
+}
+
 // Args: options, deals.
 void BM_solver_count(benchmark::State& state) {
     solver::engine engine;
@@ -85,9 +91,7 @@ void BM_solver_count(benchmark::State& state) {
     }
     report_times(state, ms);
     state.counters["wrong"] = wrong;
-    double n = static_cast<double>(deals.size());
-    state.counters["nodes_per_deal"] = static_cast<double>(engine.stats().nodes) / n;
-    state.counters["probes_per_deal"] = static_cast<double>(engine.stats().probes) / n;
+    report_work(state, engine, deals.size());
 }
 
 // Arg: options.
@@ -98,6 +102,7 @@ void BM_solver_table(benchmark::State& state) {
     int wrong = 0;
     for (auto _ : state) {
         ms.clear();
+        engine.reset_stats();
         for (const full_deal& d : full_deals()) {
             engine.clear();
             auto start = clock_type::now();
@@ -111,6 +116,7 @@ void BM_solver_table(benchmark::State& state) {
     }
     report_times(state, ms);
     state.counters["wrong"] = wrong;
+    report_work(state, engine, full_deals().size());
 }
 
 // Arg: a deal's line number in dd_full.txt. All 20 (strain, leader) counts

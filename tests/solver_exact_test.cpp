@@ -53,6 +53,22 @@ INSTANTIATE_TEST_SUITE_P(Files, SolverReference,
                              return name.substr(0, name.find('.')) + "_" + std::to_string(param_info.param.first);
                          });
 
+// A table of 4 MiB holds a few thousand blocks: it grows its buckets and
+// fills up time and again over these deals, starting over in the middle of
+// searches, and the counts stay exact.
+TEST(SolverReference, CountsStayExactInATableFarTooSmall) {
+    solver::engine engine(std::size_t{4} << 20);
+    int index = 0;
+    int checked = 0;
+    for (const reference_case& rc : read_reference("dd_full.txt")) {
+        if (index++ % (2 * full_every) != 3) continue;
+        solver::position p = engine_position(parse_case(rc.text));
+        EXPECT_EQ(engine.ns_tricks(p), field_value(rc.expected, "north")) << rc.text;
+        checked++;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // Positions of up to 17 cards from random deals, cut anywhere in the play,
 // with the tricks won so far counted.
 std::vector<solver::position> random_positions(int n_positions) {

@@ -128,7 +128,14 @@ int engine::card_values(const position& p, int cards[13], int ns_totals[13]) {
             if ((h & bit(c)) == 0) continue;
             // A card touching the one above it in this hand has its value.
             bool same_run = previous >= 0 && (previous >> 4) == s && (alive & above(c) & below(previous)) == 0;
-            if (!same_run) value_of_run = ns_tricks(after_card(p, c, p.trumps));
+            // The card's count starts from the last card's: the cards of a
+            // hand mostly come to the same total, or one trick apart.
+            if (!same_run) {
+                position next = after_card(p, c, p.trumps);
+                state_->load(next);
+                int guess = previous >= 0 ? value_of_run - next.ns_tricks_won : estimate(next, state_->tricks_left());
+                value_of_run = next.ns_tricks_won + state_->count(guess);
+            }
             cards[n] = c;
             ns_totals[n] = value_of_run;
             n++;

@@ -113,6 +113,7 @@ struct engine_state final : searcher {
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);
     void owner_words(u64 words[2]) const;
+    unsigned table_key(int leader) const;
     u64 cards_of_mask(const u64 mask[2]) const;
     void mask_of_cards(u64 cards, u64 mask[2]) const;
 };

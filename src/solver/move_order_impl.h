@@ -78,13 +78,17 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         }
         int length = detail::count(ours & held);
         // The top card's owner decides which cards of the suit to lead: the
-        // leader's winners from the top, low to partner's, and against the
-        // opponents' top low or the top of a sequence that forces it out.
+        // leader's winners from the top (or low), low to partner's, and
+        // against the opponents' top low or the top of a sequence that
+        // forces it out.
         int top_card = 5;
         int low_card = 5;
         int other = 5;
         if ((hand[leader] & bit(top)) != 0) {
+            // The top, or low keeping it: a duck to give partner the lead or
+            // to keep the control for later.
             top_card = 33;
+            low_card = 25;
         } else if ((hand[partner] & bit(top)) != 0) {
             low_card = 45;
             if (low == high) top_card = low_card;

@@ -41,10 +41,13 @@ u64 representatives(u64 moves, u64 own, u64 alive) {
 // for cards below the deciding places stands for the cards below only if
 // the whole run keeps its owner, so its lowest card joins the deciding set.
 u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
-    for (int s = 0; s < 4; s++) {
+    // Only the suits with deciding cards, lowest first.
+    for (u64 rest = deciding; rest != 0;) {
+        int s = lowest(rest) >> 4;
+        rest &= ~suit_mask(s);
         u64 d = deciding & suit_mask(s);
         u64 own = moves & suit_mask(s);
-        if (d == 0 || own == 0) continue;
+        if (own == 0) continue;
         u64 floor = bit(lowest(d)) - 1;
         u64 under = own & floor;
         u64 over = own & ~floor;
@@ -64,11 +67,11 @@ u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
     return deciding;
 }
 
-bool won_by_rank(const trick_frame& t) {
-    int suit = t.win_card >> 4;
-    int n = 0;
-    for (int c : t.cards) n += (c >> 4) == suit;
-    return n >= 2;
+// Whether the trick's winner beat another card of its suit: then its rank
+// decided the trick, and it joins the deciding set.
+bool won_by_rank(u64 trick_cards, int win_card) {
+    u64 same = trick_cards & suit_mask(win_card >> 4);
+    return (same & (same - 1)) != 0;
 }
 
 }  // namespace
@@ -114,20 +117,20 @@ void engine_state::load(const position& p) {
     }
 }
 
-std::uint32_t engine_state::play(int player, int card) {
+// Inlined: the search plays and takes back a card at every node and lookup.
+__attribute__((always_inline)) inline std::uint32_t engine_state::play(int player, int card) {
     int s = card >> 4;
     std::uint32_t old = owners[s];
+    // The card's two bits go, at place j from the top; the places below move up.
     int j = detail::count(remaining & above(card));
-    std::uint32_t top = j != 0 ? ~0u << (32 - 2 * j) : 0u;
-    std::uint32_t low = (1u << (30 - 2 * j)) - 1;
-    owners[s] = (old & top) | ((old & low) << 2);
+    owners[s] = (old & ~(0xFFFFFFFFu >> (2 * j))) | ((old & (0x3FFFFFFFu >> (2 * j))) << 2);
     hand[player] ^= bit(card);
     remaining ^= bit(card);
     lengths -= u64{1} << (4 * (4 * player + s));
     return old;
 }
 
-void engine_state::unplay(int player, int card, std::uint32_t old_owners) {
+__attribute__((always_inline)) inline void engine_state::unplay(int player, int card, std::uint32_t old_owners) {
     int s = card >> 4;
     owners[s] = old_owners;
     hand[player] ^= bit(card);
@@ -163,6 +166,14 @@ void engine_state::mask_of_cards(u64 cards, u64 mask[2]) const {
         u64 field = ~0u << (32 - 2 * k);
         mask[s >> 1] |= (field & 0xFFFFFFFFu) << (s & 1 ? 0 : 32);
     }
+}
+
+// Once the last trump is gone a position plays as at no trumps, and shares
+// its entries: every position an entry matches has the same lengths, so no
+// trumps either.
+unsigned engine_state::table_key(int leader) const {
+    int strain = trumps != no_trumps && (remaining & suit_mask(trumps)) == 0 ? no_trumps : trumps;
+    return static_cast<unsigned>(leader | strain << 2);
 }
 
 int engine_state::tricks_left() const {
@@ -210,7 +221,7 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
 
     u64 words[2];
     owner_words(words);
-    unsigned key = static_cast<unsigned>(leader | trumps << 2);
+    unsigned key = table_key(leader);
     if (const table_entry* e = table.find(lengths, key, words, target, best)) {
         stats.table_hits++;
         u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
@@ -243,7 +254,7 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     bool ns = (leader & 1) == 0;
     u64 words[2];
     owner_words(words);
-    unsigned key = static_cast<unsigned>(leader | trumps << 2);
+    unsigned key = table_key(leader);
 
     u64 reps = representatives(h, h, remaining);
     int first = -1;
@@ -305,8 +316,9 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     u64 h = hand[player];
     u64 same = h & suit_mask(t.lead_suit);
     u64 legal = same != 0 ? same : h;
-    u64 alive = remaining;
-    for (int k = 0; k < seat; k++) alive |= bit(t.cards[k]);
+    u64 played = 0;
+    for (int k = 0; k < seat; k++) played |= bit(t.cards[k]);
+    u64 alive = remaining | played;
     u64 reps = representatives(legal, h, alive);
     bool ns = (player & 1) == 0;
     int saved_card = t.win_card;
@@ -314,7 +326,8 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 
     int moves[13];
     int n_moves = 0;
-    if (options.ordering) {
+    // A single card needs no order.
+    if (options.ordering && (reps & (reps - 1)) != 0) {
         n_moves = order_follows(depth, seat, reps, moves);
     } else {
         for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
@@ -341,7 +354,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             u64 d = 0;
             known_best[i] = no_best;
             known[i] = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, known_best[i]);
-            if (known[i] >= 0 && won_by_rank(t)) d |= bit(t.win_card);
+            if (known[i] >= 0 && won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
             known_deciding[i] = d;
             t.win_card = saved_card;
             t.win_player = saved_player;
@@ -380,7 +393,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             r = looked_up && first_search ? search_lead(depth + 1, next_target, d, known_best[i])
                                           : lead(depth + 1, next_target, d);
             first_search = false;
-            if (won_by_rank(t)) d |= bit(t.win_card);
+            if (won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
         }
         t.win_card = saved_card;
         t.win_player = saved_player;
