@@ -96,7 +96,7 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 }
 
 // The leader's quick cashed, or partner's after a low lead to partner's top
-// card in a suit that partner can cash.
+// card in a suit that partner can cash, or to a suit partner ruffs.
 void engine_state::cashable(int leader, int need, cash_count& out) const {
     // A bound of what the counts below can reach, far cheaper than they
     // are and often short of need. Per suit: none where an opponent void in
@@ -110,6 +110,14 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
     bool lho_trumps = (hand[lho] & trump_cards) != 0;
     bool rho_trumps = (hand[rho] & trump_cards) != 0;
+    int partner_trumps = trumps == no_trumps ? 0 : static_cast<int>(lengths >> (4 * (4 * partner + trumps)) & 15);
+    // A suit partner ruffs, no opponent overruffing, takes the lead to it.
+    auto ruff_entry = [&](int s) {
+        auto len = [&](int player) { return static_cast<int>(lengths >> (4 * (4 * player + s)) & 15); };
+        return partner_trumps > 0 && s != trumps && len(leader) > 0 && len(partner) == 0 && (len(lho) > 0 || !lho_trumps) &&
+               (len(rho) > 0 || !rho_trumps);
+    };
+    bool ruff_crossing = false;
     int most = 0;
     for (int s = 0; s < 4; s++) {
         u64 held = remaining & suit_mask(s);
@@ -119,6 +127,7 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         int b = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
         int len_lho = static_cast<int>(lengths >> (4 * (4 * lho + s)) & 15);
         int len_rho = static_cast<int>(lengths >> (4 * (4 * rho + s)) & 15);
+        ruff_crossing |= ruff_entry(s);
         int bound = a > b ? a : b;
         if (s != trumps) {
             if (lho_trumps && len_lho < bound) bound = len_lho;
@@ -133,6 +142,8 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         }
         most += bound;
     }
+    // The ruff is a trick of its own.
+    if (ruff_crossing) most++;
     if (most < need) {
         out.total = 0;
         out.crossing = -1;
@@ -145,7 +156,7 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         u64 held = remaining & suit_mask(s);
         crossing |= (hand[leader] & held) != 0 && (hand[partner] & bit(highest(held | 1))) != 0;
     }
-    if (!crossing) return;
+    if (!crossing && !ruff_crossing) return;
     cash_count other;
     quick_tricks(partner, other);
     // The leader's own winners first, then a low card to partner's top card
@@ -163,10 +174,38 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         bool ruffed = leader_has_trumps && s != trumps && (hand[leader] & suit_mask(s)) == 0;
         return ruffed ? 0 : other.tricks[s];
     };
+    // After partner's ruff its trumps are one fewer, its lowest gone.
+    auto theirs_after_ruff = [&](int s) {
+        int t = theirs(s);
+        return s == trumps && t > partner_trumps - 1 ? partner_trumps - 1 : t;
+    };
     // The best line's total and crossing suit, built once at the end.
     int best_total = out.total;
     int best_crossing = -1;
     bool mixed = false;
+    bool ruffed = false;
+    // Partner, following to the leader's trumps, must keep one to ruff with.
+    auto mine_before_ruff = [&](int s) {
+        int t = mine(s);
+        return s == trumps && t >= partner_trumps ? 0 : t;
+    };
+    for (int c = 0; ruff_crossing && c < 4; c++) {
+        if (!ruff_entry(c)) continue;
+        int total = 1;
+        for (int s = 0; s < 4; s++) {
+            if (s == c) continue;
+            int a = mine_before_ruff(s);
+            int b = theirs_after_ruff(s);
+            total += a > b ? a : b;
+        }
+        if (total > n) total = n;
+        if (total > best_total) {
+            best_total = total;
+            best_crossing = c;
+            mixed = true;
+            ruffed = true;
+        }
+    }
     for (int c = 0; c < 4; c++) {
         u64 held = remaining & suit_mask(c);
         if (other.tricks[c] == 0 || (hand[leader] & held) == 0 || (hand[partner] & bit(highest(held))) == 0) continue;
@@ -187,10 +226,22 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
             best_total = total;
             best_crossing = c;
             mixed = true;
+            ruffed = false;
         }
     }
     if (best_crossing < 0) return;
-    if (mixed) {
+    if (ruffed) {
+        // The ruff needs no ranks; partner's trumps left rest on its top ones.
+        for (int s = 0; s < 4; s++) {
+            if (s != best_crossing && mine_before_ruff(s) > theirs_after_ruff(s)) {
+                out.tricks[s] = mine_before_ruff(s);
+                continue;
+            }
+            out.tricks[s] = s == best_crossing ? 1 : theirs_after_ruff(s);
+            out.run[s] = s == best_crossing ? 0 : other.run[s];
+            out.contested[s] = s == best_crossing ? 0 : other.contested[s];
+        }
+    } else if (mixed) {
         for (int s = 0; s < 4; s++) {
             if (s != best_crossing && mine(s) > theirs(s)) continue;
             out.tricks[s] = s == best_crossing ? other.tricks[s] : theirs(s);
