@@ -120,6 +120,26 @@ solver::position few_suits_position(deal_stream& stream, int n) {
     return p;
 }
 
+// Positions where a crossing to partner's top card, weighed after a line
+// through partner's ruff, once decided on the ruff's empty set.
+const built_case crossing_cases[] = {
+    {"ruff weighed before a crossing in diamonds", {"J8.5.Q.A6", ".KT8.873.", "Q.96.T5.Q", "A2..K6.72"}, D, 1, {}},
+    {"ruff weighed before a crossing in clubs", {".T8.98.A84", "J5.Q2.76.T", "6.AK9.A.52", ".J53.32.J3"}, C, 0, {}},
+    {"ruff weighed before a crossing in spades", {"K65..JT4.984", "J8..Q9765.Q7", "T32..K82.T62", "AQ974..A.AJ3"}, S,
+     0, {}},
+    {"ruff weighed before a crossing in hearts", {"T2.J9.J5.76", "86.T3.K.K94", "J.K62.Q9.J2", "AQ.Q875.A6."}, H, 1, {}},
+};
+
+TEST(SolverCutOffs, CrossingsAgreeWithTheSearchWithoutThem) {
+    for (const built_case& bc : crossing_cases) {
+        solver::engine engine(std::size_t{4} << 20);
+        solver::engine plain(std::size_t{4} << 20);
+        plain.options().quick_tricks = false;
+        solver::position p = position_of(bc);
+        EXPECT_EQ(engine.ns_tricks(p), plain.ns_tricks(p)) << bc.what;
+    }
+}
+
 TEST(SolverCutOffs, FewSuitsAgreeWithMinimax) {
     deal_stream stream{5150};
     solver::engine engine(std::size_t{16} << 20);

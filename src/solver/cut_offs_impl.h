@@ -213,6 +213,7 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
             best_total = other.total;
             best_crossing = c;
             mixed = false;
+            ruffed = false;
         }
         int total = other.tricks[c];
         for (int s = 0; s < 4; s++) {
