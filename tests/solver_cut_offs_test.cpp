@@ -58,8 +58,6 @@ const built_case built_cases[] = {
      {solver::make_card(S, 2)}},
     {"a side suit open to a ruff cashes nothing", {"AKQ.2..", ".3.54.2", "J3.4..3", "54.5..4"}, H, 0, {}},
     {"partner's ruff takes the lead to its winners", {".2..432", ".AK..AK", "2..AKQ.", ".QJ..QJ"}, S, 0, {}},
-    {"partner keeps no trump to ruff after following to the leader's", {"AK.2.2.", "..543.5", "32..AK.", ".AKQ.Q."}, S, 0,
-     {}},
 };
 
 class SolverCutOffs : public testing::TestWithParam<built_case> {};
@@ -118,26 +116,6 @@ solver::position few_suits_position(deal_stream& stream, int n) {
         p = play_card(p, legal[stream.below(n_legal)]);
     }
     return p;
-}
-
-// Positions where a crossing to partner's top card, weighed after a line
-// through partner's ruff, once decided on the ruff's empty set.
-const built_case crossing_cases[] = {
-    {"ruff weighed before a crossing in diamonds", {"J8.5.Q.A6", ".KT8.873.", "Q.96.T5.Q", "A2..K6.72"}, D, 1, {}},
-    {"ruff weighed before a crossing in clubs", {".T8.98.A84", "J5.Q2.76.T", "6.AK9.A.52", ".J53.32.J3"}, C, 0, {}},
-    {"ruff weighed before a crossing in spades", {"K65..JT4.984", "J8..Q9765.Q7", "T32..K82.T62", "AQ974..A.AJ3"}, S,
-     0, {}},
-    {"ruff weighed before a crossing in hearts", {"T2.J9.J5.76", "86.T3.K.K94", "J.K62.Q9.J2", "AQ.Q875.A6."}, H, 1, {}},
-};
-
-TEST(SolverCutOffs, CrossingsAgreeWithTheSearchWithoutThem) {
-    for (const built_case& bc : crossing_cases) {
-        solver::engine engine(std::size_t{4} << 20);
-        solver::engine plain(std::size_t{4} << 20);
-        plain.options().quick_tricks = false;
-        solver::position p = position_of(bc);
-        EXPECT_EQ(engine.ns_tricks(p), plain.ns_tricks(p)) << bc.what;
-    }
 }
 
 TEST(SolverCutOffs, FewSuitsAgreeWithMinimax) {

@@ -96,7 +96,7 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 }
 
 // The leader's quick cashed, or partner's after a low lead to partner's top
-// card in a suit that partner can cash, or to a suit partner ruffs.
+// card in a suit that partner can cash.
 void engine_state::cashable(int leader, int need, cash_count& out) const {
     // A bound of what the counts below can reach, far cheaper than they
     // are and often short of need. Per suit: none where an opponent void in
@@ -110,14 +110,6 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
     bool lho_trumps = (hand[lho] & trump_cards) != 0;
     bool rho_trumps = (hand[rho] & trump_cards) != 0;
-    int partner_trumps = trumps == no_trumps ? 0 : static_cast<int>(lengths >> (4 * (4 * partner + trumps)) & 15);
-    // A suit partner ruffs, no opponent overruffing, takes the lead to it.
-    auto ruff_entry = [&](int s) {
-        auto len = [&](int player) { return static_cast<int>(lengths >> (4 * (4 * player + s)) & 15); };
-        return partner_trumps > 0 && s != trumps && len(leader) > 0 && len(partner) == 0 && (len(lho) > 0 || !lho_trumps) &&
-               (len(rho) > 0 || !rho_trumps);
-    };
-    bool ruff_crossing = false;
     int most = 0;
     for (int s = 0; s < 4; s++) {
         u64 held = remaining & suit_mask(s);
@@ -127,7 +119,6 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         int b = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
         int len_lho = static_cast<int>(lengths >> (4 * (4 * lho + s)) & 15);
         int len_rho = static_cast<int>(lengths >> (4 * (4 * rho + s)) & 15);
-        ruff_crossing |= ruff_entry(s);
         int bound = a > b ? a : b;
         if (s != trumps) {
             if (lho_trumps && len_lho < bound) bound = len_lho;
@@ -142,8 +133,6 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         }
         most += bound;
     }
-    // The ruff is a trick of its own.
-    if (ruff_crossing) most++;
     if (most < need) {
         out.total = 0;
         out.crossing = -1;
@@ -156,7 +145,7 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         u64 held = remaining & suit_mask(s);
         crossing |= (hand[leader] & held) != 0 && (hand[partner] & bit(highest(held | 1))) != 0;
     }
-    if (!crossing && !ruff_crossing) return;
+    if (!crossing) return;
     cash_count other;
     quick_tricks(partner, other);
     // The leader's own winners first, then a low card to partner's top card
@@ -174,38 +163,10 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         bool ruffed = leader_has_trumps && s != trumps && (hand[leader] & suit_mask(s)) == 0;
         return ruffed ? 0 : other.tricks[s];
     };
-    // After partner's ruff its trumps are one fewer, its lowest gone.
-    auto theirs_after_ruff = [&](int s) {
-        int t = theirs(s);
-        return s == trumps && t > partner_trumps - 1 ? partner_trumps - 1 : t;
-    };
     // The best line's total and crossing suit, built once at the end.
     int best_total = out.total;
     int best_crossing = -1;
     bool mixed = false;
-    bool ruffed = false;
-    // Partner, following to the leader's trumps, must keep one to ruff with.
-    auto mine_before_ruff = [&](int s) {
-        int t = mine(s);
-        return s == trumps && t >= partner_trumps ? 0 : t;
-    };
-    for (int c = 0; ruff_crossing && c < 4; c++) {
-        if (!ruff_entry(c)) continue;
-        int total = 1;
-        for (int s = 0; s < 4; s++) {
-            if (s == c) continue;
-            int a = mine_before_ruff(s);
-            int b = theirs_after_ruff(s);
-            total += a > b ? a : b;
-        }
-        if (total > n) total = n;
-        if (total > best_total) {
-            best_total = total;
-            best_crossing = c;
-            mixed = true;
-            ruffed = true;
-        }
-    }
     for (int c = 0; c < 4; c++) {
         u64 held = remaining & suit_mask(c);
         if (other.tricks[c] == 0 || (hand[leader] & held) == 0 || (hand[partner] & bit(highest(held))) == 0) continue;
@@ -213,7 +174,6 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
             best_total = other.total;
             best_crossing = c;
             mixed = false;
-            ruffed = false;
         }
         int total = other.tricks[c];
         for (int s = 0; s < 4; s++) {
@@ -227,22 +187,10 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
             best_total = total;
             best_crossing = c;
             mixed = true;
-            ruffed = false;
         }
     }
     if (best_crossing < 0) return;
-    if (ruffed) {
-        // The ruff needs no ranks; partner's trumps left rest on its top ones.
-        for (int s = 0; s < 4; s++) {
-            if (s != best_crossing && mine_before_ruff(s) > theirs_after_ruff(s)) {
-                out.tricks[s] = mine_before_ruff(s);
-                continue;
-            }
-            out.tricks[s] = s == best_crossing ? 1 : theirs_after_ruff(s);
-            out.run[s] = s == best_crossing ? 0 : other.run[s];
-            out.contested[s] = s == best_crossing ? 0 : other.contested[s];
-        }
-    } else if (mixed) {
+    if (mixed) {
         for (int s = 0; s < 4; s++) {
             if (s != best_crossing && mine(s) > theirs(s)) continue;
             out.tricks[s] = s == best_crossing ? other.tricks[s] : theirs(s);
@@ -355,14 +303,13 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
 // card winning it and those of the hands still to play, when no hand still
 // to play can ruff; or the side of the only hand still to play that can,
 // ruffing with its lowest trump. The side's other hands still to play
-// follow low or, void, discard their lowest card (wherever the deciding
-// places agree, the lowest of that suit does as well); each opponent still
-// to play is taken to keep its higher cards (playing its lowest, or keeping
-// all when it discards, as an opponent's card only stands in the way).
-// 1: North-South reach target, 0: not, -1: unknown. The deciding cards: the
-// winning card unless it is a lone trump, and those of the tricks after,
-// which hold wherever the cards at or above them keep their owners (the
-// cards that fell to the trick being the same there, or below them).
+// follow low; each opponent still to play is taken to keep its higher
+// cards (playing its lowest, or keeping all when it discards, as an
+// opponent's card only stands in the way). 1: North-South reach target, 0:
+// not, -1: unknown. The deciding cards: the winning card unless it is a
+// lone trump, and those of the tricks after, which hold wherever the cards
+// at or above them keep their owners (the cards that fell to the trick
+// being the same there, or below them).
 int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
     const trick_frame& t = tricks[depth];
     int s = t.lead_suit;
@@ -395,13 +342,7 @@ int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
         if (cards != 0) {
             fell |= bit(lowest(cards));
         } else if ((p & 1) == (winner & 1)) {
-            // The side's own hand discards its lowest card.
-            int low = -1;
-            for (int x = 0; x < 4; x++) {
-                u64 in = hand[p] & suit_mask(x);
-                if (in != 0 && (low < 0 || (lowest(in) & 15) < (low & 15))) low = lowest(in);
-            }
-            fell |= bit(low);
+            return -1;
         }
     }
     bool ns = (winner & 1) == 0;
