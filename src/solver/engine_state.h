@@ -109,6 +109,7 @@ struct engine_state final : searcher {
     int order_leads(int leader, u64 reps, int first, int moves[13]) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
     int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
+    void look_ahead(int depth, int target, int n_moves, int moves[13]);
 
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);

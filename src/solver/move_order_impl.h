@@ -42,6 +42,9 @@ unsigned voids(u64 lengths, int player) {
 
 }  // namespace
 
+// A trick start with this many cards or more looks ahead before its leads.
+constexpr int look_ahead_cards = 8;
+
 int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
@@ -108,6 +111,74 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         }
     }
     return keys.list(moves);
+}
+
+// Near the top of the tree a lead's subtree is large: play the likely trick
+// of each suit's first lead (each follower's first card in order) and ask
+// the table and the cut-offs about the trick start after it. The first lead
+// after which the side on lead is sure of its target moves to the front;
+// one after which it is sure to fail moves to the back. The order is only
+// a guess: the likely trick is not the best play.
+void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13]) {
+    trick_frame& t = tricks[depth];
+    int leader = t.leader;
+    bool ns = (leader & 1) == 0;
+    int front = -1;
+    int kept[13];
+    int n_kept = 0;
+    int failed[4];
+    int n_failed = 0;
+    unsigned seen = 0;
+    for (int i = 0; i < n_moves; i++) {
+        int c = moves[i];
+        if (front >= 0 || (seen >> (c >> 4) & 1) != 0) {
+            kept[n_kept++] = c;
+            continue;
+        }
+        seen |= 1u << (c >> 4);
+        int cards[4];
+        std::uint32_t old[4];
+        cards[0] = c;
+        old[0] = play(leader, c);
+        t.cards[0] = c;
+        t.lead_suit = c >> 4;
+        t.win_card = c;
+        t.win_player = leader;
+        for (int seat = 1; seat < 4; seat++) {
+            int player = (leader + seat) & 3;
+            u64 h = hand[player];
+            u64 same = h & suit_mask(t.lead_suit);
+            // Every card, not only the tops of runs: the cards of a run
+            // are alike, and the first in order stands for its run.
+            int follows[13];
+            order_follows(depth, seat, same != 0 ? same : h, follows);
+            int f = follows[0];
+            cards[seat] = f;
+            old[seat] = play(player, f);
+            t.cards[seat] = f;
+            if (beats(f, t.win_card, trumps)) {
+                t.win_card = f;
+                t.win_player = player;
+            }
+        }
+        int winner = t.win_player;
+        tricks[depth + 1].leader = winner;
+        u64 d = 0;
+        int best = no_best;
+        int known = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, best);
+        for (int seat = 3; seat >= 0; seat--) unplay((leader + seat) & 3, cards[seat], old[seat]);
+        if (known >= 0 && (known == 1) == ns) {
+            front = c;
+        } else if (known >= 0) {
+            failed[n_failed++] = c;
+        } else {
+            kept[n_kept++] = c;
+        }
+    }
+    int n = 0;
+    if (front >= 0) moves[n++] = front;
+    for (int k = 0; k < n_kept; k++) moves[n++] = kept[k];
+    for (int k = 0; k < n_failed; k++) moves[n++] = failed[k];
 }
 
 // A follower that can take the trick, or is void in the suit led.

@@ -273,6 +273,8 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     int n_moves = 0;
     if (options.ordering) {
         n_moves = order_leads(leader, reps, first, moves);
+        // The table's best lead needs no look ahead.
+        if (first < 0 && detail::count(h) >= look_ahead_cards) look_ahead(depth, target, n_moves, moves);
     } else {
         if (first >= 0) moves[n_moves++] = first;
         for (u64 m = reps & ~(first >= 0 ? bit(first) : 0); m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
