@@ -116,25 +116,17 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
 // Near the top of the tree a lead's subtree is large: play the likely trick
 // of each suit's first lead (each follower's first card in order) and ask
 // the table and the cut-offs about the trick start after it. The first lead
-// after which the side on lead is sure of its target moves to the front;
-// one after which it is sure to fail moves to the back. The order is only
-// a guess: the likely trick is not the best play.
+// after which the side on lead is sure of its target moves to the front.
+// One after which it is sure to fail keeps its place: the likely trick is
+// not the best play, and the failures are too often wrong to act on.
 void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13]) {
     trick_frame& t = tricks[depth];
     int leader = t.leader;
     bool ns = (leader & 1) == 0;
-    int front = -1;
-    int kept[13];
-    int n_kept = 0;
-    int failed[4];
-    int n_failed = 0;
     unsigned seen = 0;
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
-        if (front >= 0 || (seen >> (c >> 4) & 1) != 0) {
-            kept[n_kept++] = c;
-            continue;
-        }
+        if ((seen >> (c >> 4) & 1) != 0) continue;
         seen |= 1u << (c >> 4);
         int cards[4];
         std::uint32_t old[4];
@@ -168,17 +160,11 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
         int known = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, best);
         for (int seat = 3; seat >= 0; seat--) unplay((leader + seat) & 3, cards[seat], old[seat]);
         if (known >= 0 && (known == 1) == ns) {
-            front = c;
-        } else if (known >= 0) {
-            failed[n_failed++] = c;
-        } else {
-            kept[n_kept++] = c;
+            for (int k = i; k > 0; k--) moves[k] = moves[k - 1];
+            moves[0] = c;
+            return;
         }
     }
-    int n = 0;
-    if (front >= 0) moves[n++] = front;
-    for (int k = 0; k < n_kept; k++) moves[n++] = kept[k];
-    for (int k = 0; k < n_failed; k++) moves[n++] = failed[k];
 }
 
 // A follower that can take the trick, or is void in the suit led.
