@@ -114,20 +114,21 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
 }
 
 // Near the top of the tree a lead's subtree is large: play the likely trick
-// of each suit's first lead (each follower's first card in order) and ask
-// the table and the cut-offs about the trick start after it. The first lead
-// after which the side on lead is sure of its target moves to the front.
-// One after which it is sure to fail keeps its place: the likely trick is
-// not the best play, and the failures are too often wrong to act on.
+// of each suit's first two leads (each follower's first card in order) and
+// ask the table and the cut-offs about the trick start after it. The first
+// lead after which the side on lead is sure of its target moves to the
+// front. One after which it is sure to fail keeps its place: the likely
+// trick is not the best play, and the failures are too often wrong to act
+// on.
 void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13]) {
     trick_frame& t = tricks[depth];
     int leader = t.leader;
     bool ns = (leader & 1) == 0;
-    unsigned seen = 0;
+    unsigned tried = 0;  // leads tried per suit, four bits each
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
-        if ((seen >> (c >> 4) & 1) != 0) continue;
-        seen |= 1u << (c >> 4);
+        if ((tried >> (4 * (c >> 4)) & 15) >= 2) continue;
+        tried += 1u << (4 * (c >> 4));
         int cards[4];
         std::uint32_t old[4];
         cards[0] = c;
