@@ -57,6 +57,7 @@ const built_case built_cases[] = {
     {"the leader's partner wins with the top card", {"3.A.2", "54.K.3", "AK.Q.4", "QJ.J.5"}, NT, 0,
      {solver::make_card(S, 2)}},
     {"a side suit open to a ruff cashes nothing", {"AKQ.2..", ".3.54.2", "J3.4..3", "54.5..4"}, H, 0, {}},
+    {"partner's ruff takes the lead to its winners", {".2..432", ".AK..AK", "2..AKQ.", ".QJ..QJ"}, S, 0, {}},
 };
 
 class SolverCutOffs : public testing::TestWithParam<built_case> {};
