@@ -113,6 +113,8 @@ struct engine_state final : searcher {
 
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);
+    std::uint32_t play_to_trick(trick_frame& t, int seat, int player, int card);
+    int close_trick(int depth, int target);
     void owner_words(u64 words[2]) const;
     unsigned table_key(int leader) const;
     u64 cards_of_mask(const u64 mask[2]) const;

@@ -132,11 +132,7 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
         int cards[4];
         std::uint32_t old[4];
         cards[0] = c;
-        old[0] = play(leader, c);
-        t.cards[0] = c;
-        t.lead_suit = c >> 4;
-        t.win_card = c;
-        t.win_player = leader;
+        old[0] = play_to_trick(t, 0, leader, c);
         for (int seat = 1; seat < 4; seat++) {
             int player = (leader + seat) & 3;
             u64 h = hand[player];
@@ -147,18 +143,11 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
             order_follows(depth, seat, same != 0 ? same : h, follows);
             int f = follows[0];
             cards[seat] = f;
-            old[seat] = play(player, f);
-            t.cards[seat] = f;
-            if (beats(f, t.win_card, trumps)) {
-                t.win_card = f;
-                t.win_player = player;
-            }
+            old[seat] = play_to_trick(t, seat, player, f);
         }
-        int winner = t.win_player;
-        tricks[depth + 1].leader = winner;
         u64 d = 0;
         int best = no_best;
-        int known = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, best);
+        int known = settle(depth + 1, close_trick(depth, target), d, best);
         for (int seat = 3; seat >= 0; seat--) unplay((leader + seat) & 3, cards[seat], old[seat]);
         if (known >= 0 && (known == 1) == ns) {
             for (int k = i; k > 0; k--) moves[k] = moves[k - 1];

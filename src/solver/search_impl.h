@@ -138,6 +138,30 @@ __attribute__((always_inline)) inline void engine_state::unplay(int player, int 
     lengths += u64{1} << (4 * (4 * player + s));
 }
 
+// The trick's seat-th card played, its lead and winner kept; the caller
+// restores the winner when it takes the card back.
+__attribute__((always_inline)) inline std::uint32_t engine_state::play_to_trick(trick_frame& t, int seat, int player,
+                                                                               int card) {
+    t.cards[seat] = card;
+    if (seat == 0) {
+        t.lead_suit = card >> 4;
+        t.win_card = card;
+        t.win_player = player;
+    } else if (beats(card, t.win_card, trumps)) {
+        t.win_card = card;
+        t.win_player = player;
+    }
+    return play(player, card);
+}
+
+// After the trick's fourth card: the next trick's leader, and the target
+// left for it.
+__attribute__((always_inline)) inline int engine_state::close_trick(int depth, int target) {
+    int winner = tricks[depth].win_player;
+    tricks[depth + 1].leader = winner;
+    return target - ((winner & 1) == 0 ? 1 : 0);
+}
+
 void engine_state::owner_words(u64 words[2]) const {
     words[0] = u64{owners[0]} << 32 | owners[1];
     words[1] = u64{owners[2]} << 32 | owners[3];
@@ -286,11 +310,7 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
         stats.nodes++;
-        std::uint32_t old = play(leader, c);
-        t.cards[0] = c;
-        t.lead_suit = c >> 4;
-        t.win_card = c;
-        t.win_player = leader;
+        std::uint32_t old = play_to_trick(t, 0, leader, c);
         u64 d = 0;
         bool r = follow(depth, 1, target, d);
         unplay(leader, c, old);
@@ -351,17 +371,10 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
             int c = moves[i];
-            std::uint32_t old = play(player, c);
-            t.cards[3] = c;
-            if (beats(c, t.win_card, trumps)) {
-                t.win_card = c;
-                t.win_player = player;
-            }
-            int winner = t.win_player;
-            tricks[depth + 1].leader = winner;
+            std::uint32_t old = play_to_trick(t, 3, player, c);
             u64 d = 0;
             known_best[i] = no_best;
-            known[i] = settle(depth + 1, target - ((winner & 1) == 0 ? 1 : 0), d, known_best[i]);
+            known[i] = settle(depth + 1, close_trick(depth, target), d, known_best[i]);
             if (known[i] >= 0 && won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
             known_deciding[i] = d;
             t.win_card = saved_card;
@@ -383,20 +396,13 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         }
         int c = moves[i];
         stats.nodes++;
-        std::uint32_t old = play(player, c);
-        t.cards[seat] = c;
-        if (beats(c, t.win_card, trumps)) {
-            t.win_card = c;
-            t.win_player = player;
-        }
+        std::uint32_t old = play_to_trick(t, seat, player, c);
         u64 d = 0;
         bool r;
         if (seat < 3) {
             r = follow(depth, seat + 1, target, d);
         } else {
-            int winner = t.win_player;
-            tricks[depth + 1].leader = winner;
-            int next_target = target - ((winner & 1) == 0 ? 1 : 0);
+            int next_target = close_trick(depth, target);
             // Searching the cards before may have taught the table this one.
             r = looked_up && first_search ? search_lead(depth + 1, next_target, d, known_best[i])
                                           : lead(depth + 1, next_target, d);
