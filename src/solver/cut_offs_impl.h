@@ -1,8 +1,7 @@
-// The cut-offs at a trick start: the tricks the side on lead can cash at
-// once, each side's run of top trumps, and the last trick played out.
+// The cut-offs: at a trick start the tricks the side on lead can cash at
+// once and each side's sure trump tricks; after the lead, a trick one side
+// is sure to take and what it cashes next; the last trick played out.
 #pragma once
-
-#include <utility>
 
 #include "solver/engine_state.h"
 
@@ -115,10 +114,10 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
         u64 held = remaining & suit_mask(s);
         u64 side = (hand[leader] | hand[partner]) & held;
         if (side == 0) continue;
-        int a = static_cast<int>(lengths >> (4 * (4 * leader + s)) & 15);
-        int b = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
-        int len_lho = static_cast<int>(lengths >> (4 * (4 * lho + s)) & 15);
-        int len_rho = static_cast<int>(lengths >> (4 * (4 * rho + s)) & 15);
+        int a = suit_length(leader, s);
+        int b = suit_length(partner, s);
+        int len_lho = suit_length(lho, s);
+        int len_rho = suit_length(rho, s);
         int bound = a > b ? a : b;
         if (s != trumps) {
             if (lho_trumps && len_lho < bound) bound = len_lho;
@@ -156,7 +155,7 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     int n = detail::count(hand[leader]);
     bool leader_has_trumps = (hand[leader] & trump_cards) != 0;
     auto mine = [&](int s) {
-        int len_partner = static_cast<int>(lengths >> (4 * (4 * partner + s)) & 15);
+        int len_partner = suit_length(partner, s);
         return out.tricks[s] > len_partner ? 0 : out.tricks[s];
     };
     auto theirs = [&](int s) {

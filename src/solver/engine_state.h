@@ -111,6 +111,7 @@ struct engine_state final : searcher {
     int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
     void look_ahead(int depth, int target, int n_moves, int moves[13]);
 
+    int suit_length(int player, int suit) const { return static_cast<int>(lengths >> (4 * (4 * player + suit)) & 15); }
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);
     std::uint32_t play_to_trick(trick_frame& t, int seat, int player, int card);
