@@ -94,16 +94,17 @@ void BM_solver_count(benchmark::State& state) {
     report_work(state, engine, deals.size());
 }
 
-// Arg: options.
+// Args: options, deals.
 void BM_solver_table(benchmark::State& state) {
     solver::engine engine;
     set_options(engine, state.range(0));
+    std::vector<full_deal> deals = first_deals(state.range(1));
     std::vector<double> ms;
     int wrong = 0;
     for (auto _ : state) {
         ms.clear();
         engine.reset_stats();
-        for (const full_deal& d : full_deals()) {
+        for (const full_deal& d : deals) {
             engine.clear();
             auto start = clock_type::now();
             solver::deal_table t = engine.table(d.start);
@@ -116,7 +117,7 @@ void BM_solver_table(benchmark::State& state) {
     }
     report_times(state, ms);
     state.counters["wrong"] = wrong;
-    report_work(state, engine, full_deals().size());
+    report_work(state, engine, deals.size());
 }
 
 // Arg: a deal's line number in dd_full.txt. All 20 (strain, leader) counts
@@ -203,7 +204,12 @@ BENCHMARK(BM_solver_count)
     ->Args({7, 10})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_solver_table)->ArgName("options")->Arg(15)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_table)
+    ->ArgNames({"options", "deals"})
+    ->Args({15, 100})
+    ->Args({15, 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_deal_combinations)->ArgName("deal")->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_batch)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
