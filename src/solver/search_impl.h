@@ -123,7 +123,12 @@ __attribute__((always_inline)) inline std::uint32_t engine_state::play(int playe
     std::uint32_t old = owners[s];
     // The card's two bits go, at place j from the top; the places below move up.
     int j = detail::count(remaining & above(card));
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    // The other places packed together, back to the top.
+    owners[s] = __builtin_ia32_pext_si(old, ~(0xC0000000u >> (2 * j))) << 2;
+#else
     owners[s] = (old & ~(0xFFFFFFFFu >> (2 * j))) | ((old & (0x3FFFFFFFu >> (2 * j))) << 2);
+#endif
     hand[player] ^= bit(card);
     remaining ^= bit(card);
     lengths -= u64{1} << (4 * (4 * player + s));
