@@ -329,8 +329,8 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     int need_ns = target;
     int need_ew = n - target + 1;
     // Each side's sure trump tricks, then the tricks the leader cashes.
-    if (trump_winners(0, need_ns, deciding) >= need_ns) return 1;
-    if (trump_winners(1, need_ew, deciding) >= need_ew) return 0;
+    if (trumps_reach(0, need_ns) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
+    if (trumps_reach(1, need_ew) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
     int need = ns ? need_ns : need_ew;
     cash_count cash;
     cashable(leader, need, cash);
@@ -354,8 +354,9 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
 // not, -1: unknown. The deciding cards: the winning card unless it is a
 // lone trump, and those of the tricks after, which hold wherever the cards
 // at or above them keep their owners (the cards that fell to the trick
-// being the same there, or below them).
-int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
+// being the same there, or below them). Inline in follow, as most calls
+// stop early.
+__attribute__((always_inline)) inline int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
     const trick_frame& t = tricks[depth];
     int s = t.lead_suit;
     if ((t.win_card >> 4) != s) return -1;
@@ -409,7 +410,7 @@ int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
     }
     remaining &= ~fell;
     u64 used = 0;
-    bool wins = trump_winners(winner & 1, need - 1, used) >= need - 1;
+    bool wins = trumps_reach(winner & 1, need - 1) && trump_winners(winner & 1, need - 1, used) >= need - 1;
     if (wins) {
         deciding = place | used;
     } else {
