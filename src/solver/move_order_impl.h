@@ -45,7 +45,7 @@ unsigned voids(u64 lengths, int player) {
 // A trick start with this many cards or more looks ahead before its leads.
 constexpr int look_ahead_cards = 8;
 
-int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) const {
+int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -107,7 +107,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         for (; m != 0; m &= m - 1) {
             int c = lowest(m);
             int score = c == high ? top_card : c == low ? low_card : other;
-            keys.add(c, c == first ? 1 << 20 : (score + base) * 16 + (c & 15) + length);
+            if (c != skip) keys.add(c, (score + base) * 16 + (c & 15) + length);
         }
     }
     return keys.list(moves);
