@@ -45,6 +45,8 @@ unsigned voids(u64 lengths, int player) {
 // A trick start with this many cards or more looks ahead before its leads.
 constexpr int look_ahead_cards = 8;
 
+// The leads of reps but skip (a card already tried, or -1), the likely best
+// first.
 int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
