@@ -43,8 +43,15 @@ void set_best(table_entry& e, int best) {
 // the top byte), the first place in the byte's top bits; the low two bits
 // are left for an entry's depth there.
 std::uint32_t signature(const std::uint64_t w[2]) {
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    // The four suits' six bits gathered side by side, then spread a byte each.
+    constexpr std::uint64_t tops = 0xFC000000FC000000ull;
+    std::uint64_t packed = __builtin_ia32_pext_di(w[0], tops) << 12 | __builtin_ia32_pext_di(w[1], tops);
+    return static_cast<std::uint32_t>(__builtin_ia32_pdep_di(packed, 0xFCFCFCFCull));
+#else
     return static_cast<std::uint32_t>((w[0] >> 58 << 26) | (w[0] >> 26 & 0x3F) << 18 | (w[1] >> 58 << 10) |
                                       (w[1] >> 26 & 0x3F) << 2);
+#endif
 }
 
 // An entry's: its owners there, and in each byte's low bits how many of the
