@@ -175,7 +175,9 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
     return static_cast<std::size_t>(h >> (64 - bucket_bits_));
 }
 
-const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
+// Inlined in the one caller: a lookup runs at most trick starts, and the
+// call's own cost is a good part of a lookup that hits its first block.
+__attribute__((always_inline)) inline const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
                                              int target, int& best) {
     std::uint32_t sign = signature(owners);
     std::uint32_t* head = &heads_[bucket_of(lengths, key)];
