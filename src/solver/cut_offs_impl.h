@@ -173,10 +173,10 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     u64 covered = lanes_up_to_top(opp);
     u64 top = covered ^ (covered >> 1 & 0x7FFF7FFF7FFF7FFFull);
     u64 wins = lane_counts(side & ~covered);
+    // Where the opponents lack the suit both their lengths are 0, and so
+    // len_top.
     u64 lho_top = lanes_at_least(hand[lho] & top, lane_ones);
-    u64 rho_top = lanes_at_least(hand[rho] & top, lane_ones);
-    u64 len_top = (len_lho & lho_top) | (len_rho & rho_top);
-    // No lane of a suit the opponents lack has a top: there len_top is 0.
+    u64 len_top = len_rho ^ ((len_lho ^ len_rho) & lho_top);
     bound = lanes_min(bound, wins | (lanes_at_least(wins, len_top) & 15 * lane_ones));
     int most = static_cast<int>((bound * lane_ones) >> 48);
     if (most < need) {
