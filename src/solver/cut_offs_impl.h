@@ -400,6 +400,15 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
         deciding = place;
         return ns ? 1 : 0;
     }
+    // The tricks after are a matter of the hands left, the winner, need
+    // and trumps alone: third hand often meets the hands second hand met
+    // (second hand having played the card counted to fall), and so the
+    // same answer.
+    unsigned key = static_cast<unsigned>(winner | need << 2 | trumps << 6);
+    taken_miss& miss = taken_misses[depth];
+    if (miss.key == key && ((miss.hands[0] ^ (hand[0] & ~fell)) | (miss.hands[1] ^ (hand[1] & ~fell)) |
+                            (miss.hands[2] ^ (hand[2] & ~fell)) | (miss.hands[3] ^ (hand[3] & ~fell))) == 0)
+        return -1;
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
     u64 saved_lengths = lengths;
     for (int p = 0; p < 4; p++) {
@@ -418,6 +427,10 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
         cashable(winner, need - 1, cash);
         wins = cash.total >= need - 1;
         if (wins) deciding = place | cash.cards_for(need - 1, remaining);
+    }
+    if (!wins) {
+        miss.key = key;
+        for (int p = 0; p < 4; p++) miss.hands[p] = hand[p];
     }
     remaining |= fell;
     lengths = saved_lengths;

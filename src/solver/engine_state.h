@@ -76,6 +76,14 @@ struct cash_count {
     u64 cards_for(int need, u64 remaining) const;
 };
 
+// The hands after a trick whose winner's side trick_taken found short of
+// need there, keyed by winner, need and trumps (0 for none yet, need being
+// 2 or more).
+struct taken_miss {
+    unsigned key = 0;
+    u64 hands[4] = {};
+};
+
 struct engine_state final : searcher {
     explicit engine_state(std::size_t table_bytes) : table(table_bytes) {}
 
@@ -88,6 +96,7 @@ struct engine_state final : searcher {
     int trumps = no_trumps;
     int root_played = 0;            // cards of the first trick already played
     trick_frame tricks[14] = {};
+    taken_miss taken_misses[14] = {};  // per trick, trick_taken's last miss
 
     void load(const position& p) override;
     int tricks_left() const override;
