@@ -120,7 +120,7 @@ struct engine_state final : searcher {
     int cut_off(int leader, int n, int target, u64& deciding) const;
     int trick_taken(int depth, int seat, int target, u64& deciding);
 
-    int order_leads(int leader, u64 reps, int first, int moves[13]) const;
+    int order_leads(int leader, u64 reps, int skip, int* moves) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
     int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
     void look_ahead(int depth, int target, int n_moves, int moves[13]);
