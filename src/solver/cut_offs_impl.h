@@ -361,32 +361,39 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     int s = t.lead_suit;
     if ((t.win_card >> 4) != s) return -1;
     u64 trump_cards = trumps == no_trumps || s == trumps ? 0 : suit_mask(trumps);
-    u64 held = 0;
+    int top = t.win_card;
+    int winner = t.win_player;
     int ruffer = -1;
     for (int k = seat; k < 4; k++) {
         int p = (t.leader + k) & 3;
         u64 cards = hand[p] & suit_mask(s);
-        held |= cards;
+        if (cards != 0 && highest(cards) > top) {
+            top = highest(cards);
+            winner = p;
+        }
         if (cards != 0 || (hand[p] & trump_cards) == 0) continue;
         if (ruffer >= 0) return -1;
         ruffer = p;
     }
-    int top = held != 0 && highest(held) > t.win_card ? highest(held) : t.win_card;
-    int winner = t.win_player;
-    if (top != t.win_card)
-        while ((hand[winner] & bit(top)) == 0) winner = (winner + 1) & 3;
     if (ruffer >= 0) {
         if ((ruffer & 1) == (winner & 1)) return -1;
         winner = ruffer;
         top = lowest(hand[ruffer] & trump_cards);
     }
-    u64 fell = top != t.win_card ? bit(top) : 0;
+    // The cards that fall, and the lengths they take.
+    u64 fell = 0;
+    u64 fell_lengths = 0;
+    if (top != t.win_card) {
+        fell = bit(top);
+        fell_lengths = u64{1} << (4 * (4 * winner + (top >> 4)));
+    }
     for (int k = seat; k < 4; k++) {
         int p = (t.leader + k) & 3;
         if (p == winner) continue;
         u64 cards = hand[p] & suit_mask(s);
         if (cards != 0) {
             fell |= bit(lowest(cards));
+            fell_lengths += u64{1} << (4 * (4 * p + s));
         } else if ((p & 1) == (winner & 1)) {
             return -1;
         }
@@ -406,17 +413,13 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     // same answer.
     unsigned key = static_cast<unsigned>(winner | need << 2 | trumps << 6);
     taken_miss& miss = taken_misses[depth];
-    if (miss.key == key && ((miss.hands[0] ^ (hand[0] & ~fell)) | (miss.hands[1] ^ (hand[1] & ~fell)) |
-                            (miss.hands[2] ^ (hand[2] & ~fell)) | (miss.hands[3] ^ (hand[3] & ~fell))) == 0)
+    u64 after[4] = {hand[0] & ~fell, hand[1] & ~fell, hand[2] & ~fell, hand[3] & ~fell};
+    if (miss.key == key && ((miss.hands[0] ^ after[0]) | (miss.hands[1] ^ after[1]) | (miss.hands[2] ^ after[2]) |
+                            (miss.hands[3] ^ after[3])) == 0)
         return -1;
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
-    u64 saved_lengths = lengths;
-    for (int p = 0; p < 4; p++) {
-        u64 c = hand[p] & fell;
-        if (c == 0) continue;
-        hand[p] &= ~c;
-        lengths -= u64{1} << (4 * (4 * p + (lowest(c) >> 4)));
-    }
+    for (int p = 0; p < 4; p++) hand[p] = after[p];
+    lengths -= fell_lengths;
     remaining &= ~fell;
     u64 used = 0;
     bool wins = trumps_reach(winner & 1, need - 1) && trump_winners(winner & 1, need - 1, used) >= need - 1;
@@ -433,7 +436,7 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
         for (int p = 0; p < 4; p++) miss.hands[p] = hand[p];
     }
     remaining |= fell;
-    lengths = saved_lengths;
+    lengths += fell_lengths;
     for (int p = 0; p < 4; p++) hand[p] = saved[p];
     if (!wins) return -1;
     return ns ? 1 : 0;
