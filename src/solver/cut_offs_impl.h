@@ -142,17 +142,15 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
     if (out.total > n) out.total = n;
 }
 
-// The leader's quick cashed, or partner's after a low lead to partner's top
-// card in a suit that partner can cash.
-void engine_state::cashable(int leader, int need, cash_count& out) const {
-    // A bound of what the counts below can reach, far cheaper than they
-    // are and often short of need. Per suit: none where an opponent void in
-    // it can ruff, no more rounds than the shorter opponent with trumps
-    // follows, and while the holder of the opponents' top card follows only
-    // the side's cards above it win (they shed their low cards first);
-    // after that the longer hand of the side at most. All four suits at
-    // once, a lane each (a suit the side lacks has both lengths 0); a limit
-    // that does not apply is 15, above any length.
+// A bound of what cashable can reach, far cheaper than it is and most
+// often short of need (inline: the callers stop there). Per suit: none
+// where an opponent void in it can ruff, no more rounds than the shorter
+// opponent with trumps follows, and while the holder of the opponents' top
+// card follows only the side's cards above it win (they shed their low
+// cards first); after that the longer hand of the side at most. All four
+// suits at once, a lane each (a suit the side lacks has both lengths 0); a
+// limit that does not apply is 15, above any length.
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -178,12 +176,15 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     u64 lho_top = lanes_at_least(hand[lho] & top, lane_ones);
     u64 len_top = len_rho ^ ((len_lho ^ len_rho) & lho_top);
     bound = lanes_min(bound, wins | (lanes_at_least(wins, len_top) & 15 * lane_ones));
-    int most = static_cast<int>((bound * lane_ones) >> 48);
-    if (most < need) {
-        out.total = 0;
-        out.crossing = -1;
-        return;
-    }
+    return static_cast<int>((bound * lane_ones) >> 48);
+}
+
+// The leader's quick tricks, or partner's after a low lead to partner's top
+// card in a suit that partner can cash; asked only where cash_bound reaches
+// need.
+void engine_state::cashable(int leader, int need, cash_count& out) const {
+    int partner = leader ^ 2;
+    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
     quick_tricks(leader, out);
     if (out.total >= need) return;
     bool crossing = false;
@@ -332,6 +333,10 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     if (trumps_reach(0, need_ns) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
     if (trumps_reach(1, need_ew) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
     int need = ns ? need_ns : need_ew;
+    if (cash_bound(leader) < need) {
+        deciding = 0;
+        return -1;
+    }
     cash_count cash;
     cashable(leader, need, cash);
     if (cash.total >= need) {
@@ -426,10 +431,12 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     if (wins) {
         deciding = place | used;
     } else {
-        cash_count cash;
-        cashable(winner, need - 1, cash);
-        wins = cash.total >= need - 1;
-        if (wins) deciding = place | cash.cards_for(need - 1, remaining);
+        if (cash_bound(winner) >= need - 1) {
+            cash_count cash;
+            cashable(winner, need - 1, cash);
+            wins = cash.total >= need - 1;
+            if (wins) deciding = place | cash.cards_for(need - 1, remaining);
+        }
     }
     if (!wins) {
         miss.key = key;

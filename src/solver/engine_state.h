@@ -110,6 +110,7 @@ struct engine_state final : searcher {
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
     void quick_tricks(int leader, cash_count& out) const;
+    int cash_bound(int leader) const;
     void cashable(int leader, int need, cash_count& out) const;
     int trump_winners(int side, int need, u64& used) const;
     // Whether a hand of side holds need trumps, without which trump_winners
