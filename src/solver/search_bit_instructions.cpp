@@ -1,7 +1,7 @@
-// The search compiled for x86-64 processors with popcount, the bit scans and
-// BMI2, used where the processor running it has them. Everything the search
-// includes from the library comes first, outside the target, so that only
-// the search's own functions are built for it.
+// The search compiled for x86-64 processors with popcount, the bit scans,
+// BMI2 and SSSE3, used where the processor running it has them. Everything
+// the search includes from the library comes first, outside the target, so
+// that only the search's own functions are built for it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +20,7 @@
 #endif
 
 #pragma GCC push_options
-#pragma GCC target("popcnt,lzcnt,bmi,bmi2")
+#pragma GCC target("popcnt,lzcnt,bmi,bmi2,ssse3")
 #define SOLVER_ISA bit_instructions
 #define SOLVER_BIT_INSTRUCTIONS
 
@@ -35,7 +35,8 @@ namespace solver {
 
 std::unique_ptr<searcher> make_bit_instruction_searcher(std::size_t table_bytes) {
     __builtin_cpu_init();
-    if (!__builtin_cpu_supports("popcnt") || !__builtin_cpu_supports("bmi2")) return nullptr;
+    if (!__builtin_cpu_supports("popcnt") || !__builtin_cpu_supports("bmi2") || !__builtin_cpu_supports("ssse3"))
+        return nullptr;
     return std::make_unique<bit_instructions::engine_state>(table_bytes);
 }
 

@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The bit-instruction variant is built for SSSE3 too, and its byte shuffle.
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+#include <tmmintrin.h>
+#endif
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -39,8 +43,15 @@ void set_best(table_entry& e, int best) {
 // the top byte), the first place in the byte's top bits; the low two bits
 // are left for an entry's depth there.
 std::uint32_t signature(const std::uint64_t w[2]) {
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    // The four suits' six bits gathered side by side, then spread a byte each.
+    constexpr std::uint64_t tops = 0xFC000000FC000000ull;
+    std::uint64_t packed = __builtin_ia32_pext_di(w[0], tops) << 12 | __builtin_ia32_pext_di(w[1], tops);
+    return static_cast<std::uint32_t>(__builtin_ia32_pdep_di(packed, 0xFCFCFCFCull));
+#else
     return static_cast<std::uint32_t>((w[0] >> 58 << 26) | (w[0] >> 26 & 0x3F) << 18 | (w[1] >> 58 << 10) |
                                       (w[1] >> 26 & 0x3F) << 2);
+#endif
 }
 
 // An entry's: its owners there, and in each byte's low bits how many of the
@@ -63,6 +74,11 @@ unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     __m128i p = _mm_set1_epi32(static_cast<int>(sign));
     __m128i depth_bits = _mm_set1_epi8(3);
     __m128i zero = _mm_setzero_si128();
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    // A byte's mask by its depth, looked up in one shuffle.
+    const __m128i place_masks = _mm_setr_epi8(0, static_cast<char>(0xC0), static_cast<char>(0xF0),
+                                              static_cast<char>(0xFC), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+#endif
     for (int k = 0; k < block_entries; k += 4) {
         __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
         __m128i same;
@@ -72,10 +88,14 @@ unsigned signature_hits(const table_block& b, std::uint32_t sign) {
             // Each byte's places as a mask: a place's two bits where the
             // depth is beyond it.
             __m128i depth = _mm_and_si128(s, depth_bits);
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+            __m128i mask = _mm_shuffle_epi8(place_masks, depth);
+#else
             __m128i mask = _mm_or_si128(
                 _mm_and_si128(_mm_cmpgt_epi8(depth, zero), _mm_set1_epi8(static_cast<char>(0xC0))),
                 _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(1)), _mm_set1_epi8(0x30)),
                              _mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(2)), _mm_set1_epi8(0x0C))));
+#endif
             same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), mask), zero);
         }
         hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
@@ -155,7 +175,9 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
     return static_cast<std::size_t>(h >> (64 - bucket_bits_));
 }
 
-const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
+// Inlined in the one caller: a lookup runs at most trick starts, and the
+// call's own cost is a good part of a lookup that hits its first block.
+__attribute__((always_inline)) inline const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
                                              int target, int& best) {
     std::uint32_t sign = signature(owners);
     std::uint32_t* head = &heads_[bucket_of(lengths, key)];
