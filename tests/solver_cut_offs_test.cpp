@@ -48,11 +48,11 @@ constexpr int S = 0, H = 1, D = 2, C = 3, NT = solver::no_trumps;
 const built_case built_cases[] = {
     {"K Q of trumps make a trick against the ace", {"KQ.32..", "A3.54..", "..AK2.2", "..QJ3.3"}, S, 1, {}},
     {"K x of trumps under A Q make none", {"K4.32..", "AQ.54..", "..AK2.2", "..QJ3.3"}, S, 0, {}},
-    {"trumps the other side cannot draw are sure losers", {"5432...", "K.KQJ..", "..AKQ2.", "A..432."}, S, 0, {}},
+    {"trumps the other side cannot draw are sure losers", {"5432...", "K.KQJ..", "..AKQ2.", "A...432"}, S, 0, {}},
     {"second hand's top card then its cashed winners", {"2.A2.Q.", ".K3.J.", "A.QJ.K.", "3.54.A."}, NT, 1,
      {solver::make_card(S, 5)}},
     {"fourth hand's top card over the third", {"AK.2..", "2.3..", "Q4.4..", "J5.A.."}, NT, 1, {solver::make_card(S, 3)}},
-    {"a ruff by the second hand after the lead", {"K..2.", ".5.32.", "Q4..3.", "J5.4.."}, H, 0, {solver::make_card(S, 14)}},
+    {"a ruff by the second hand after the lead", {"K...2", ".5.32.", "Q4...3", "J5.4.."}, H, 0, {solver::make_card(S, 14)}},
     {"a ruff the third hand cannot overruff", {".AK.32", "4.Q.5", "2..AKQ.", "3.J4.6"}, D, 1, {solver::make_card(C, 4)}},
     {"the leader's partner wins with the top card", {"3.A.2", "54.K.3", "AK.Q.4", "QJ.J.5"}, NT, 0,
      {solver::make_card(S, 2)}},
@@ -64,7 +64,19 @@ class SolverCutOffs : public testing::TestWithParam<built_case> {};
 
 TEST_P(SolverCutOffs, CountAndCardValuesEqualMinimax) {
     solver::position p = position_of(GetParam());
-    // Those who played to the trick hold a card fewer.
+    // Each card in one place only, and those who played to the trick hold a
+    // card fewer.
+    std::uint64_t seen = 0;
+    for (int player = 0; player < 4; player++)
+        for (int s = 0; s < 4; s++) {
+            std::uint64_t cards = std::uint64_t{p.holding[player][s]} << (16 * s);
+            ASSERT_EQ(seen & cards, 0u) << "hand " << player;
+            seen |= cards;
+        }
+    for (int k = 0; k < p.n_played; k++) {
+        ASSERT_EQ(seen >> p.played[k] & 1, 0u) << "played card " << k;
+        seen |= std::uint64_t{1} << p.played[k];
+    }
     int held[4] = {};
     for (int player = 0; player < 4; player++)
         for (int s = 0; s < 4; s++) held[player] += __builtin_popcount(p.holding[player][s]);

@@ -9,6 +9,54 @@ namespace solver::SOLVER_ISA {
 
 using namespace detail;
 
+namespace {
+
+// Four 16-bit lanes, one per suit, as in a hand mask: per-suit counts worked
+// out for all four suits at once. Every value in a lane stays below 2^15.
+constexpr u64 lane_ones = 0x0001000100010001ull;
+constexpr u64 lane_high = 0x8000800080008000ull;
+
+// A player's four suit lengths, a lane each.
+inline u64 lane_lengths(u64 lengths, int player) {
+    u64 x = lengths >> (16 * player) & 0xFFFF;
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    return __builtin_ia32_pdep_di(x, 0x000F000F000F000Full);
+#else
+    x = (x | x << 24) & 0x000000FF000000FFull;
+    return (x | x << 12) & 0x000F000F000F000Full;
+#endif
+}
+
+// All ones in the lanes where x >= y, else zero.
+inline u64 lanes_at_least(u64 x, u64 y) {
+    u64 h = ((x | lane_high) - y) & lane_high;
+    return (h - (h >> 15)) | h;
+}
+
+inline u64 lanes_min(u64 x, u64 y) {
+    u64 m = lanes_at_least(x, y);
+    return (y & m) | (x & ~m);
+}
+
+// The cards of each lane.
+inline u64 lane_counts(u64 x) {
+    x -= x >> 1 & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + (x >> 2 & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (x + (x >> 8)) & 0x001F001F001F001Full;
+}
+
+// Per lane, the bits at or below its highest bit.
+inline u64 lanes_up_to_top(u64 x) {
+    x |= x >> 1 & 0x7FFF7FFF7FFF7FFFull;
+    x |= x >> 2 & 0x3FFF3FFF3FFF3FFFull;
+    x |= x >> 4 & 0x0FFF0FFF0FFF0FFFull;
+    x |= x >> 8 & 0x00FF00FF00FF00FFull;
+    return x;
+}
+
+}  // namespace
+
 bool engine_state::last_trick(int depth, int target, u64& deciding) {
     trick_frame& t = tricks[depth];
     int winner = t.leader;
@@ -102,36 +150,35 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     // it can ruff, no more rounds than the shorter opponent with trumps
     // follows, and while the holder of the opponents' top card follows only
     // the side's cards above it win (they shed their low cards first);
-    // after that the longer hand of the side at most.
+    // after that the longer hand of the side at most. All four suits at
+    // once, a lane each (a suit the side lacks has both lengths 0); a limit
+    // that does not apply is 15, above any length.
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
     u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
-    bool lho_trumps = (hand[lho] & trump_cards) != 0;
-    bool rho_trumps = (hand[rho] & trump_cards) != 0;
-    int most = 0;
-    for (int s = 0; s < 4; s++) {
-        u64 held = remaining & suit_mask(s);
-        u64 side = (hand[leader] | hand[partner]) & held;
-        if (side == 0) continue;
-        int a = suit_length(leader, s);
-        int b = suit_length(partner, s);
-        int len_lho = suit_length(lho, s);
-        int len_rho = suit_length(rho, s);
-        int bound = a > b ? a : b;
-        if (s != trumps) {
-            if (lho_trumps && len_lho < bound) bound = len_lho;
-            if (rho_trumps && len_rho < bound) bound = len_rho;
-        }
-        u64 opp = held & ~side;
-        if (opp != 0) {
-            int top = highest(opp);
-            int wins = detail::count(side & above(top));
-            int len_top = (hand[lho] & bit(top)) != 0 ? len_lho : len_rho;
-            if (wins < len_top && wins < bound) bound = wins;
-        }
-        most += bound;
+    u64 len_leader = lane_lengths(lengths, leader);
+    u64 len_partner = lane_lengths(lengths, partner);
+    u64 len_lho = lane_lengths(lengths, lho);
+    u64 len_rho = lane_lengths(lengths, rho);
+    u64 longer = lanes_at_least(len_leader, len_partner);
+    u64 bound = (len_leader & longer) | (len_partner & ~longer);
+    if (trump_cards != 0) {
+        u64 trump_lane = u64{15} << (16 * trumps);
+        if ((hand[lho] & trump_cards) != 0) bound = lanes_min(bound, len_lho | trump_lane);
+        if ((hand[rho] & trump_cards) != 0) bound = lanes_min(bound, len_rho | trump_lane);
     }
+    u64 side = hand[leader] | hand[partner];
+    u64 opp = hand[lho] | hand[rho];
+    u64 covered = lanes_up_to_top(opp);
+    u64 top = covered ^ (covered >> 1 & 0x7FFF7FFF7FFF7FFFull);
+    u64 wins = lane_counts(side & ~covered);
+    u64 lho_top = lanes_at_least(hand[lho] & top, lane_ones);
+    u64 rho_top = lanes_at_least(hand[rho] & top, lane_ones);
+    u64 len_top = (len_lho & lho_top) | (len_rho & rho_top);
+    // No lane of a suit the opponents lack has a top: there len_top is 0.
+    bound = lanes_min(bound, wins | (lanes_at_least(wins, len_top) & 15 * lane_ones));
+    int most = static_cast<int>((bound * lane_ones) >> 48);
     if (most < need) {
         out.total = 0;
         out.crossing = -1;
@@ -155,8 +202,7 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     int n = detail::count(hand[leader]);
     bool leader_has_trumps = (hand[leader] & trump_cards) != 0;
     auto mine = [&](int s) {
-        int len_partner = suit_length(partner, s);
-        return out.tricks[s] > len_partner ? 0 : out.tricks[s];
+        return out.tricks[s] > suit_length(partner, s) ? 0 : out.tricks[s];
     };
     auto theirs = [&](int s) {
         bool ruffed = leader_has_trumps && s != trumps && (hand[leader] & suit_mask(s)) == 0;
@@ -283,8 +329,8 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     int need_ns = target;
     int need_ew = n - target + 1;
     // Each side's sure trump tricks, then the tricks the leader cashes.
-    if (trump_winners(0, need_ns, deciding) >= need_ns) return 1;
-    if (trump_winners(1, need_ew, deciding) >= need_ew) return 0;
+    if (trumps_reach(0, need_ns) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
+    if (trumps_reach(1, need_ew) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
     int need = ns ? need_ns : need_ew;
     cash_count cash;
     cashable(leader, need, cash);
@@ -308,8 +354,9 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
 // not, -1: unknown. The deciding cards: the winning card unless it is a
 // lone trump, and those of the tricks after, which hold wherever the cards
 // at or above them keep their owners (the cards that fell to the trick
-// being the same there, or below them).
-int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
+// being the same there, or below them). Inline in follow, as most calls
+// stop early.
+__attribute__((always_inline)) inline int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
     const trick_frame& t = tricks[depth];
     int s = t.lead_suit;
     if ((t.win_card >> 4) != s) return -1;
@@ -363,7 +410,7 @@ int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
     }
     remaining &= ~fell;
     u64 used = 0;
-    bool wins = trump_winners(winner & 1, need - 1, used) >= need - 1;
+    bool wins = trumps_reach(winner & 1, need - 1) && trump_winners(winner & 1, need - 1, used) >= need - 1;
     if (wins) {
         deciding = place | used;
     } else {

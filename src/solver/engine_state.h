@@ -103,10 +103,15 @@ struct engine_state final : searcher {
     void quick_tricks(int leader, cash_count& out) const;
     void cashable(int leader, int need, cash_count& out) const;
     int trump_winners(int side, int need, u64& used) const;
+    // Whether a hand of side holds need trumps, without which trump_winners
+    // stays short of need: most calls stop here.
+    bool trumps_reach(int side, int need) const {
+        return trumps != no_trumps && (suit_length(side, trumps) >= need || suit_length(side ^ 2, trumps) >= need);
+    }
     int cut_off(int leader, int n, int target, u64& deciding) const;
     int trick_taken(int depth, int seat, int target, u64& deciding);
 
-    int order_leads(int leader, u64 reps, int first, int moves[13]) const;
+    int order_leads(int leader, u64 reps, int skip, int* moves) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
     int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
     void look_ahead(int depth, int target, int n_moves, int moves[13]);

@@ -45,7 +45,9 @@ unsigned voids(u64 lengths, int player) {
 // A trick start with this many cards or more looks ahead before its leads.
 constexpr int look_ahead_cards = 8;
 
-int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) const {
+// The leads of reps but skip (a card already tried, or -1), the likely best
+// first.
+int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -107,7 +109,7 @@ int engine_state::order_leads(int leader, u64 reps, int first, int moves[13]) co
         for (; m != 0; m &= m - 1) {
             int c = lowest(m);
             int score = c == high ? top_card : c == low ? low_card : other;
-            keys.add(c, c == first ? 1 << 20 : (score + base) * 16 + (c & 15) + length);
+            if (c != skip) keys.add(c, (score + base) * 16 + (c & 15) + length);
         }
     }
     return keys.list(moves);
@@ -225,23 +227,29 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
         if (!partner_wins || next_beats) good = (w >> 4) == trumps ? ruffs & above(w) : ruffs;
         rising(good);
     }
-    order_keys rest;
-    for (int s = 0; s < 4; s++) {
-        u64 m = reps & ~good & suit_mask(s);
-        if (m == 0) continue;
-        if (s == trumps) {
-            for (; m != 0; m &= m - 1) rest.add(lowest(m), -40 - (lowest(m) & 15));
-            continue;
-        }
-        // A discard: a low card from a long suit, not the suit's top.
-        int length = 2 * detail::count(hand[player] & suit_mask(s));
+    // Discards: most searches that cut do so on the first card, and one that
+    // does not tries them all, so only each side suit's first discard is
+    // scored (its lowest card that is not the suit's top, by the suit's
+    // length), and those come first; then the other side cards low to high
+    // by suit, the other trumps last.
+    u64 rest = reps & ~good;
+    u64 side = rest & ~trump_cards;
+    order_keys firsts;
+    u64 chosen = 0;
+    for (u64 left = side; left != 0;) {
+        int s = lowest(left) >> 4;
+        u64 m = left & suit_mask(s);
+        left &= ~m;
         int top = highest(remaining & suit_mask(s));
-        for (; m != 0; m &= m - 1) {
-            int c = lowest(m);
-            rest.add(c, length - (c & 15) - (c == top ? 30 : 0));
-        }
+        u64 low = m & ~bit(top);
+        int c = lowest(low != 0 ? low : m);
+        chosen |= bit(c);
+        firsts.add(c, 2 * suit_length(player, s) - (c & 15) - (c == top ? 30 : 0));
     }
-    return n + rest.list(moves + n);
+    n += firsts.list(moves + n);
+    rising(side & ~chosen);
+    rising(rest & trump_cards);
+    return n;
 }
 
 // The common case inline: a follower with no card that takes the trick, or

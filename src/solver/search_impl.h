@@ -295,13 +295,16 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     }
     int moves[13];
     int n_moves = 0;
-    if (options.ordering) {
-        n_moves = order_leads(leader, reps, first, moves);
-        // The table's best lead needs no look ahead.
-        if (first < 0 && detail::count(h) >= look_ahead_cards) look_ahead(depth, target, n_moves, moves);
-    } else {
-        if (first >= 0) moves[n_moves++] = first;
-        for (u64 m = reps & ~(first >= 0 ? bit(first) : 0); m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
+    if (first >= 0) moves[n_moves++] = first;
+    u64 others = reps & ~(first >= 0 ? bit(first) : 0);
+    // The table's best lead needs no look ahead, and usually cuts: the
+    // others are ordered only once it has failed.
+    bool order_later = options.ordering && first >= 0;
+    if (options.ordering && first < 0) {
+        n_moves = order_leads(leader, others, -1, moves);
+        if (detail::count(h) >= look_ahead_cards) look_ahead(depth, target, n_moves, moves);
+    } else if (!options.ordering) {
+        for (u64 m = others; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
 
     u64 all = 0;
@@ -321,6 +324,10 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
             break;
         }
         all |= d;
+        if (order_later) {
+            n_moves += order_leads(leader, reps, first, moves + 1);
+            order_later = false;
+        }
     }
     if (best_card < 0) all = cover_runs(h, remaining, all);
     if (!options.partition) all = remaining;
