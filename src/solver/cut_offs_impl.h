@@ -142,17 +142,15 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
     if (out.total > n) out.total = n;
 }
 
-// The leader's quick cashed, or partner's after a low lead to partner's top
-// card in a suit that partner can cash.
-void engine_state::cashable(int leader, int need, cash_count& out) const {
-    // A bound of what the counts below can reach, far cheaper than they
-    // are and often short of need. Per suit: none where an opponent void in
-    // it can ruff, no more rounds than the shorter opponent with trumps
-    // follows, and while the holder of the opponents' top card follows only
-    // the side's cards above it win (they shed their low cards first);
-    // after that the longer hand of the side at most. All four suits at
-    // once, a lane each (a suit the side lacks has both lengths 0); a limit
-    // that does not apply is 15, above any length.
+// A bound of what cashable can reach, far cheaper than it is and most
+// often short of need (inline: the callers stop there). Per suit: none
+// where an opponent void in it can ruff, no more rounds than the shorter
+// opponent with trumps follows, and while the holder of the opponents' top
+// card follows only the side's cards above it win (they shed their low
+// cards first); after that the longer hand of the side at most. All four
+// suits at once, a lane each (a suit the side lacks has both lengths 0); a
+// limit that does not apply is 15, above any length.
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -173,17 +171,20 @@ void engine_state::cashable(int leader, int need, cash_count& out) const {
     u64 covered = lanes_up_to_top(opp);
     u64 top = covered ^ (covered >> 1 & 0x7FFF7FFF7FFF7FFFull);
     u64 wins = lane_counts(side & ~covered);
+    // Where the opponents lack the suit both their lengths are 0, and so
+    // len_top.
     u64 lho_top = lanes_at_least(hand[lho] & top, lane_ones);
-    u64 rho_top = lanes_at_least(hand[rho] & top, lane_ones);
-    u64 len_top = (len_lho & lho_top) | (len_rho & rho_top);
-    // No lane of a suit the opponents lack has a top: there len_top is 0.
+    u64 len_top = len_rho ^ ((len_lho ^ len_rho) & lho_top);
     bound = lanes_min(bound, wins | (lanes_at_least(wins, len_top) & 15 * lane_ones));
-    int most = static_cast<int>((bound * lane_ones) >> 48);
-    if (most < need) {
-        out.total = 0;
-        out.crossing = -1;
-        return;
-    }
+    return static_cast<int>((bound * lane_ones) >> 48);
+}
+
+// The leader's quick tricks, or partner's after a low lead to partner's top
+// card in a suit that partner can cash; asked only where cash_bound reaches
+// need.
+void engine_state::cashable(int leader, int need, cash_count& out) const {
+    int partner = leader ^ 2;
+    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
     quick_tricks(leader, out);
     if (out.total >= need) return;
     bool crossing = false;
@@ -332,6 +333,10 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     if (trumps_reach(0, need_ns) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
     if (trumps_reach(1, need_ew) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
     int need = ns ? need_ns : need_ew;
+    if (cash_bound(leader) < need) {
+        deciding = 0;
+        return -1;
+    }
     cash_count cash;
     cashable(leader, need, cash);
     if (cash.total >= need) {
@@ -361,32 +366,39 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     int s = t.lead_suit;
     if ((t.win_card >> 4) != s) return -1;
     u64 trump_cards = trumps == no_trumps || s == trumps ? 0 : suit_mask(trumps);
-    u64 held = 0;
+    int top = t.win_card;
+    int winner = t.win_player;
     int ruffer = -1;
     for (int k = seat; k < 4; k++) {
         int p = (t.leader + k) & 3;
         u64 cards = hand[p] & suit_mask(s);
-        held |= cards;
+        if (cards != 0 && highest(cards) > top) {
+            top = highest(cards);
+            winner = p;
+        }
         if (cards != 0 || (hand[p] & trump_cards) == 0) continue;
         if (ruffer >= 0) return -1;
         ruffer = p;
     }
-    int top = held != 0 && highest(held) > t.win_card ? highest(held) : t.win_card;
-    int winner = t.win_player;
-    if (top != t.win_card)
-        while ((hand[winner] & bit(top)) == 0) winner = (winner + 1) & 3;
     if (ruffer >= 0) {
         if ((ruffer & 1) == (winner & 1)) return -1;
         winner = ruffer;
         top = lowest(hand[ruffer] & trump_cards);
     }
-    u64 fell = top != t.win_card ? bit(top) : 0;
+    // The cards that fall, and the lengths they take.
+    u64 fell = 0;
+    u64 fell_lengths = 0;
+    if (top != t.win_card) {
+        fell = bit(top);
+        fell_lengths = u64{1} << (4 * (4 * winner + (top >> 4)));
+    }
     for (int k = seat; k < 4; k++) {
         int p = (t.leader + k) & 3;
         if (p == winner) continue;
         u64 cards = hand[p] & suit_mask(s);
         if (cards != 0) {
             fell |= bit(lowest(cards));
+            fell_lengths += u64{1} << (4 * (4 * p + s));
         } else if ((p & 1) == (winner & 1)) {
             return -1;
         }
@@ -400,27 +412,38 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
         deciding = place;
         return ns ? 1 : 0;
     }
+    // The tricks after are a matter of the hands left, the winner, need
+    // and trumps alone: third hand often meets the hands second hand met
+    // (second hand having played the card counted to fall), and so the
+    // same answer.
+    unsigned key = static_cast<unsigned>(winner | need << 2 | trumps << 6);
+    taken_miss& miss = taken_misses[depth];
+    u64 after[4] = {hand[0] & ~fell, hand[1] & ~fell, hand[2] & ~fell, hand[3] & ~fell};
+    if (miss.key == key && ((miss.hands[0] ^ after[0]) | (miss.hands[1] ^ after[1]) | (miss.hands[2] ^ after[2]) |
+                            (miss.hands[3] ^ after[3])) == 0)
+        return -1;
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
-    u64 saved_lengths = lengths;
-    for (int p = 0; p < 4; p++) {
-        u64 c = hand[p] & fell;
-        if (c == 0) continue;
-        hand[p] &= ~c;
-        lengths -= u64{1} << (4 * (4 * p + (lowest(c) >> 4)));
-    }
+    for (int p = 0; p < 4; p++) hand[p] = after[p];
+    lengths -= fell_lengths;
     remaining &= ~fell;
     u64 used = 0;
     bool wins = trumps_reach(winner & 1, need - 1) && trump_winners(winner & 1, need - 1, used) >= need - 1;
     if (wins) {
         deciding = place | used;
     } else {
-        cash_count cash;
-        cashable(winner, need - 1, cash);
-        wins = cash.total >= need - 1;
-        if (wins) deciding = place | cash.cards_for(need - 1, remaining);
+        if (cash_bound(winner) >= need - 1) {
+            cash_count cash;
+            cashable(winner, need - 1, cash);
+            wins = cash.total >= need - 1;
+            if (wins) deciding = place | cash.cards_for(need - 1, remaining);
+        }
+    }
+    if (!wins) {
+        miss.key = key;
+        for (int p = 0; p < 4; p++) miss.hands[p] = hand[p];
     }
     remaining |= fell;
-    lengths = saved_lengths;
+    lengths += fell_lengths;
     for (int p = 0; p < 4; p++) hand[p] = saved[p];
     if (!wins) return -1;
     return ns ? 1 : 0;

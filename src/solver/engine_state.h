@@ -76,6 +76,14 @@ struct cash_count {
     u64 cards_for(int need, u64 remaining) const;
 };
 
+// The hands after a trick whose winner's side trick_taken found short of
+// need there, keyed by winner, need and trumps (0 for none yet, need being
+// 2 or more).
+struct taken_miss {
+    unsigned key = 0;
+    u64 hands[4] = {};
+};
+
 struct engine_state final : searcher {
     explicit engine_state(std::size_t table_bytes) : table(table_bytes) {}
 
@@ -89,6 +97,7 @@ struct engine_state final : searcher {
     u64 trump_suit = 0;             // the trumps' cards, none at no trumps
     int root_played = 0;            // cards of the first trick already played
     trick_frame tricks[14] = {};
+    taken_miss taken_misses[14] = {};  // per trick, trick_taken's last miss
 
     void load(const position& p) override;
     int tricks_left() const override;
@@ -102,6 +111,7 @@ struct engine_state final : searcher {
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
     void quick_tricks(int leader, cash_count& out) const;
+    int cash_bound(int leader) const;
     void cashable(int leader, int need, cash_count& out) const;
     int trump_winners(int side, int need, u64& used) const;
     // Whether a hand of side holds need trumps, without which trump_winners
