@@ -183,7 +183,7 @@ u64 engine_state::cards_of_mask(const u64 mask[2]) const {
     for (int s = 0; s < 4; s++) {
         std::uint32_t field = static_cast<std::uint32_t>(mask[s >> 1] >> (s & 1 ? 0 : 32));
         int k = detail::count(field) / 2;
-        // No places (k = 0) asks for the card above the suit's top: none.
+        if (k == 0) continue;
         u64 held = remaining & suit_mask(s);
         cards |= nth_lowest(held, detail::count(held) - k);
     }
