@@ -229,9 +229,9 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
     }
     // Discards: most searches that cut do so on the first card, and one that
     // does not tries them all, so only each side suit's first discard is
-    // scored (its lowest card that is not the suit's top, by the suit's
-    // length), and those come first; then the other side cards low to high
-    // by suit, the other trumps last.
+    // chosen (its lowest card that is not the suit's top), and those come
+    // first, the longest suit's first and a suit's top after the others;
+    // then the other side cards low to high by suit, the other trumps last.
     u64 rest = reps & ~good;
     u64 side = rest & ~trump_cards;
     order_keys firsts;
@@ -244,7 +244,7 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
         u64 low = m & ~bit(top);
         int c = lowest(low != 0 ? low : m);
         chosen |= bit(c);
-        firsts.add(c, 2 * suit_length(player, s) - (c & 15) - (c == top ? 30 : 0));
+        firsts.add(c, 16 * suit_length(player, s) - (c & 15) - (c == top ? 1024 : 0));
     }
     n += firsts.list(moves + n);
     rising(side & ~chosen);

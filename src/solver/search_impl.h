@@ -41,13 +41,16 @@ u64 representatives(u64 moves, u64 own, u64 alive) {
 // for cards below the deciding places stands for the cards below only if
 // the whole run keeps its owner, so its lowest card joins the deciding set.
 u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
-    // Only the suits with deciding cards, lowest first.
-    for (u64 rest = deciding; rest != 0;) {
+    // Only the suits with deciding cards and a card of moves, lowest first:
+    // a suit's 13 bits plus 0x7FFC carry into its spare top bit where it
+    // holds a card, and that bit times 0x7FFC is the suit's mask.
+    constexpr u64 lanes = 0x7FFC7FFC7FFC7FFCull;
+    u64 suits = (((moves + lanes) & 0x8000800080008000ull) >> 15) * 0x7FFC;
+    for (u64 rest = deciding & suits; rest != 0;) {
         int s = lowest(rest) >> 4;
         rest &= ~suit_mask(s);
         u64 d = deciding & suit_mask(s);
         u64 own = moves & suit_mask(s);
-        if (own == 0) continue;
         u64 floor = bit(lowest(d)) - 1;
         u64 under = own & floor;
         u64 over = own & ~floor;
@@ -123,7 +126,12 @@ __attribute__((always_inline)) inline std::uint32_t engine_state::play(int playe
     std::uint32_t old = owners[s];
     // The card's two bits go, at place j from the top; the places below move up.
     int j = detail::count(remaining & above(card));
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    // The other places packed together, back to the top.
+    owners[s] = __builtin_ia32_pext_si(old, ~(0xC0000000u >> (2 * j))) << 2;
+#else
     owners[s] = (old & ~(0xFFFFFFFFu >> (2 * j))) | ((old & (0x3FFFFFFFu >> (2 * j))) << 2);
+#endif
     hand[player] ^= bit(card);
     remaining ^= bit(card);
     lengths -= u64{1} << (4 * (4 * player + s));

@@ -62,11 +62,8 @@ std::uint32_t entry_signature(const std::uint64_t own[2], const std::uint64_t ma
     return signature(own) | ((places >> 7 & 0x01010101u) + (places >> 5 & 0x01010101u) + (places >> 3 & 0x01010101u));
 }
 
-// One bit per entry of b whose signature passes test: for a lookup, sign is
-// the position's and the test is whether its owners agree with the entry's
-// at the entry's places among the three; for a store, sign is the entry's
-// and the test is equality.
-template <bool equal>
+// One bit per entry of b whose signature agrees with the position's sign:
+// the owners agree at the entry's places among the three.
 unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
 #if defined(__SSE2__)
@@ -81,36 +78,27 @@ unsigned signature_hits(const table_block& b, std::uint32_t sign) {
 #endif
     for (int k = 0; k < block_entries; k += 4) {
         __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
-        __m128i same;
-        if (equal) {
-            same = _mm_cmpeq_epi32(s, p);
-        } else {
-            // Each byte's places as a mask: a place's two bits where the
-            // depth is beyond it.
-            __m128i depth = _mm_and_si128(s, depth_bits);
+        // Each byte's places as a mask: a place's two bits where the depth
+        // is beyond it.
+        __m128i depth = _mm_and_si128(s, depth_bits);
 #if defined(SOLVER_BIT_INSTRUCTIONS)
-            __m128i mask = _mm_shuffle_epi8(place_masks, depth);
+        __m128i mask = _mm_shuffle_epi8(place_masks, depth);
 #else
-            __m128i mask = _mm_or_si128(
-                _mm_and_si128(_mm_cmpgt_epi8(depth, zero), _mm_set1_epi8(static_cast<char>(0xC0))),
-                _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(1)), _mm_set1_epi8(0x30)),
-                             _mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(2)), _mm_set1_epi8(0x0C))));
+        __m128i mask = _mm_or_si128(
+            _mm_and_si128(_mm_cmpgt_epi8(depth, zero), _mm_set1_epi8(static_cast<char>(0xC0))),
+            _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(1)), _mm_set1_epi8(0x30)),
+                         _mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(2)), _mm_set1_epi8(0x0C))));
 #endif
-            same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), mask), zero);
-        }
+        __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), mask), zero);
         hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
     }
 #else
     for (int k = 0; k < block_entries; k++) {
+        static constexpr std::uint32_t place_masks[4] = {0x00, 0xC0, 0xF0, 0xFC};
         std::uint32_t s = b.signs[k];
-        bool pass = s == sign;
-        if (!equal) {
-            static constexpr std::uint32_t place_masks[4] = {0x00, 0xC0, 0xF0, 0xFC};
-            std::uint32_t mask = 0;
-            for (int suit = 0; suit < 4; suit++) mask |= place_masks[s >> (8 * suit) & 3] << (8 * suit);
-            pass = ((s ^ sign) & mask) == 0;
-        }
-        if (pass) hits |= 1u << k;
+        std::uint32_t mask = 0;
+        for (int suit = 0; suit < 4; suit++) mask |= place_masks[s >> (8 * suit) & 3] << (8 * suit);
+        if (((s ^ sign) & mask) == 0) hits |= 1u << k;
     }
 #endif
     return hits & ((1u << b.n) - 1);
@@ -188,7 +176,7 @@ __attribute__((always_inline)) inline const table_entry* transposition_table::fi
         if (b.lengths != lengths || b.key != key) continue;
         // A block's entries newest first, as they were stored.
         const table_entry* entries = entries_ + static_cast<std::size_t>(i_block) * block_entries;
-        for (unsigned hits = signature_hits<false>(b, sign); hits != 0;) {
+        for (unsigned hits = signature_hits(b, sign); hits != 0;) {
             int k = 31 - __builtin_clz(hits);
             hits &= ~(1u << k);
             const table_entry& e = entries[k];
@@ -218,26 +206,18 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     std::uint64_t own[2] = {own0, own1};
     std::uint32_t sign = entry_signature(own, mask);
     std::size_t bucket = bucket_of(lengths, key);
+    // Into the first block of the key with room, without looking for an
+    // entry with the same places to tighten: each entry's bound holds on
+    // its own, a lookup passes over those that do not settle its question,
+    // and the few such pairs cost less room than the walk over every
+    // block of the key at every store.
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
-        std::uint32_t i_block = i - 1;
-        table_block& b = blocks_[i_block];
+        table_block& b = blocks_[i - 1];
         i = b.next;
-        if (b.lengths != lengths || b.key != key) continue;
-        if (room == nullptr && b.n < block_entries) room = &b;
-        table_entry* entries = entries_ + static_cast<std::size_t>(i_block) * block_entries;
-        for (unsigned same = signature_hits<true>(b, sign); same != 0; same &= same - 1) {
-            table_entry& e = entries[__builtin_ctz(same)];
-            if (e.owners[0] != own0 || e.owners[1] != own1 || (e.mask[0] & place_bits) != mask[0] ||
-                (e.mask[1] & place_bits) != mask[1])
-                continue;
-            int lower = e.lower();
-            int upper = e.upper();
-            if (is_lower && bound > lower) lower = bound;
-            if (!is_lower && bound < upper) upper = bound;
-            set_bounds(e, lower, upper);
-            set_best(e, best);
-            return;
+        if (b.lengths == lengths && b.key == key && b.n < block_entries) {
+            room = &b;
+            break;
         }
     }
     if (room == nullptr) {
