@@ -3,6 +3,8 @@
 // Only the order changes; every card is still tried when needed.
 #pragma once
 
+#include <climits>
+
 #include "solver/engine_state.h"
 
 namespace solver::SOLVER_ISA {
@@ -12,22 +14,23 @@ using namespace detail;
 namespace {
 
 // Up to 13 cards kept in falling order of score; a tie keeps the lower card
-// first.
+// first. Slot 0 holds a key above any card's, so that the insertion stops
+// there without a count.
 struct order_keys {
-    int keys[13];
+    int keys[14] = {INT_MAX};
     int n = 0;
 
     void add(int card, int score) {
         int key = score * 64 + (63 - card);
-        int j = n++;
-        while (j > 0 && keys[j - 1] < key) {
+        int j = ++n;
+        while (keys[j - 1] < key) {
             keys[j] = keys[j - 1];
             j--;
         }
         keys[j] = key;
     }
     int list(int* moves) const {
-        for (int i = 0; i < n; i++) moves[i] = 63 - (keys[i] & 63);
+        for (int i = 0; i < n; i++) moves[i] = 63 - (keys[i + 1] & 63);
         return n;
     }
 };
