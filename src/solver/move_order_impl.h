@@ -64,6 +64,7 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
     unsigned opponents_ruff = lho_ruffs | ruffs(rho);
     unsigned partner_ruffs = ruffs(partner) & ~lho_ruffs;
     u64 ours = hand[leader] | hand[partner];
+    u64 tried = skip >= 0 ? bit(skip) : 0;
     order_keys keys;
     for (int s = 0; s < 4; s++) {
         u64 m = reps & suit_mask(s);
@@ -109,10 +110,11 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
             if ((hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) low_card += 35;
             if (low == high && high != second) top_card = low_card;
         }
-        for (; m != 0; m &= m - 1) {
+        int offset = base * 16 + length;
+        for (m &= ~tried; m != 0; m &= m - 1) {
             int c = lowest(m);
             int score = c == high ? top_card : c == low ? low_card : other;
-            if (c != skip) keys.add(c, (score + base) * 16 + (c & 15) + length);
+            keys.add(c, score * 16 + offset + (c & 15));
         }
     }
     return keys.list(moves);
