@@ -17,8 +17,11 @@ namespace {
 // first. Slot 0 holds a key above any card's, so that the insertion stops
 // there without a count.
 struct order_keys {
-    int keys[14] = {INT_MAX};
+    int keys[14];
     int n = 0;
+
+    // Only the sentinel: every other slot is written before it is read.
+    order_keys() { keys[0] = INT_MAX; }
 
     void add(int card, int score) {
         int key = score * 64 + (63 - card);
