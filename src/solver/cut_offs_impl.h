@@ -18,10 +18,11 @@ constexpr u64 lane_high = 0x8000800080008000ull;
 
 // A player's four suit lengths, a lane each.
 inline u64 lane_lengths(u64 lengths, int player) {
-    u64 x = lengths >> (16 * player) & 0xFFFF;
 #if defined(SOLVER_BIT_INSTRUCTIONS)
-    return __builtin_ia32_pdep_di(x, 0x000F000F000F000Full);
+    // pdep takes only the 16 low bits, as many as the mask has.
+    return __builtin_ia32_pdep_di(lengths >> (16 * player), 0x000F000F000F000Full);
 #else
+    u64 x = lengths >> (16 * player) & 0xFFFF;
     x = (x | x << 24) & 0x000000FF000000FFull;
     return (x | x << 12) & 0x000F000F000F000Full;
 #endif

@@ -94,6 +94,7 @@ struct engine_state final : searcher {
     u64 lengths = 0;                // four bits per hand and suit: bits 4 * (4 * player + suit)
     std::uint32_t owners[4] = {};   // per suit, the owners of the cards held from the top, two bits each
     int trumps = no_trumps;
+    u64 trump_suit = 0;             // the trumps' cards, none at no trumps
     int root_played = 0;            // cards of the first trick already played
     trick_frame tricks[14] = {};
     taken_miss taken_misses[14] = {};  // per trick, trick_taken's last miss

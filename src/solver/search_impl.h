@@ -103,6 +103,7 @@ void engine_state::load(const position& p) {
         }
     }
     trumps = p.trumps;
+    trump_suit = trumps == no_trumps ? 0 : suit_mask(trumps);
     root_played = p.n_played;
     trick_frame& t = tricks[0];
     t.leader = p.trick_leader & 3;
@@ -207,7 +208,7 @@ void engine_state::mask_of_cards(u64 cards, u64 mask[2]) const {
 // its entries: every position an entry matches has the same lengths, so no
 // trumps either.
 unsigned engine_state::table_key(int leader) const {
-    int strain = trumps != no_trumps && (remaining & suit_mask(trumps)) == 0 ? no_trumps : trumps;
+    int strain = (remaining & trump_suit) == 0 ? no_trumps : trumps;
     return static_cast<unsigned>(leader | strain << 2);
 }
 
