@@ -106,6 +106,9 @@ struct engine_state final : searcher {
     void clear() override { table.clear(); }
 
     int settle(int depth, int target, u64& deciding, int& best);
+    int settle_deferring(int depth, int target, u64& deciding, int& best, u64 places[2]);
+    template <bool defer>
+    int settle_at(int depth, int target, u64& deciding, int& best, u64 places[2]);
     bool lead(int depth, int target, u64& deciding);
     bool search_lead(int depth, int target, u64& deciding, int best);
     bool follow(int depth, int seat, int target, u64& deciding);
@@ -135,6 +138,7 @@ struct engine_state final : searcher {
     void owner_words(u64 words[2]) const;
     unsigned table_key(int leader) const;
     u64 cards_of_mask(const u64 mask[2]) const;
+    u64 cards_of_mask(const u64 mask[2], u64 cards_left) const;
     void mask_of_cards(u64 cards, u64 mask[2]) const;
 };
 

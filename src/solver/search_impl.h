@@ -178,13 +178,16 @@ void engine_state::owner_words(u64 words[2]) const {
 
 // The deciding cards of an entry in this position: per suit, the lowest of
 // the places the entry fixes.
-u64 engine_state::cards_of_mask(const u64 mask[2]) const {
+u64 engine_state::cards_of_mask(const u64 mask[2]) const { return cards_of_mask(mask, remaining); }
+
+// The same where the cards still held are cards_left.
+u64 engine_state::cards_of_mask(const u64 mask[2], u64 cards_left) const {
     u64 cards = 0;
     for (int s = 0; s < 4; s++) {
         std::uint32_t field = static_cast<std::uint32_t>(mask[s >> 1] >> (s & 1 ? 0 : 32));
         int k = detail::count(field) / 2;
         if (k == 0) continue;
-        u64 held = remaining & suit_mask(s);
+        u64 held = cards_left & suit_mask(s);
         cards |= nth_lowest(held, detail::count(held) - k);
     }
     return cards;
@@ -245,6 +248,20 @@ int engine_state::count(int guess) {
 // What a trick start's question comes to without searching it: 1 yes, 0
 // no (deciding set), or -1 unknown, with the table's best lead in best.
 int engine_state::settle(int depth, int target, u64& deciding, int& best) {
+    return settle_at<false>(depth, target, deciding, best, nullptr);
+}
+
+// The same, but an entry found gives its places instead of its deciding
+// cards (places 0 otherwise): the caller works the cards out only when it
+// needs them.
+int engine_state::settle_deferring(int depth, int target, u64& deciding, int& best, u64 places[2]) {
+    return settle_at<true>(depth, target, deciding, best, places);
+}
+
+template <bool defer>
+__attribute__((always_inline)) inline int engine_state::settle_at(int depth, int target, u64& deciding, int& best,
+                                                                  u64 places[2]) {
+    if constexpr (defer) places[0] = places[1] = 0;
     int leader = tricks[depth].leader;
     int n = detail::count(hand[leader]);
     deciding = 0;
@@ -257,8 +274,13 @@ int engine_state::settle(int depth, int target, u64& deciding, int& best) {
     unsigned key = table_key(leader);
     if (const table_entry* e = table.find(lengths, key, words, target, best)) {
         stats.table_hits++;
-        u64 places[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
-        deciding = options.partition ? cards_of_mask(places) : remaining;
+        u64 at[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
+        if (defer && options.partition) {
+            places[0] = at[0];
+            places[1] = at[1];
+        } else {
+            deciding = options.partition ? cards_of_mask(at) : remaining;
+        }
         return e->lower() >= target ? 1 : 0;
     }
     if (options.quick_tricks) {
@@ -382,6 +404,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     // searches are small and the lookups cost more than they save.
     int known[13];
     u64 known_deciding[13];
+    u64 known_places[13][2];  // and the entry's places, worked out into cards only where used
     int known_best[13];
     bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 2;
     if (looked_up) {
@@ -390,14 +413,14 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             std::uint32_t old = play_to_trick(t, 3, player, c);
             u64 d = 0;
             known_best[i] = no_best;
-            known[i] = settle(depth + 1, close_trick(depth, target), d, known_best[i]);
+            known[i] = settle_deferring(depth + 1, close_trick(depth, target), d, known_best[i], known_places[i]);
             if (known[i] >= 0 && won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
             known_deciding[i] = d;
             t.win_card = saved_card;
             t.win_player = saved_player;
             unplay(player, c, old);
             if (known[i] == (ns ? 1 : 0)) {
-                deciding = d;
+                deciding = d | cards_of_mask(known_places[i], remaining & ~bit(c));
                 return ns;
             }
         }
@@ -406,10 +429,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     u64 all = 0;
     bool first_search = true;
     for (int i = 0; i < n_moves; i++) {
-        if (looked_up && known[i] >= 0) {
-            all |= known_deciding[i];
-            continue;
-        }
+        if (looked_up && known[i] >= 0) continue;
         int c = moves[i];
         stats.nodes++;
         std::uint32_t old = play_to_trick(t, seat, player, c);
@@ -433,6 +453,12 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             return r;
         }
         all |= d;
+    }
+    // The cards known without a search count only now that none won.
+    if (looked_up) {
+        for (int i = 0; i < n_moves; i++) {
+            if (known[i] >= 0) all |= known_deciding[i] | cards_of_mask(known_places[i], remaining & ~bit(moves[i]));
+        }
     }
     deciding = cover_runs(legal, alive, all);
     return !ns;
