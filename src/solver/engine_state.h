@@ -128,6 +128,7 @@ struct engine_state final : searcher {
     int order_leads(int leader, u64 reps, int skip, int* moves) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
     int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
+    int order_discards(int depth, int seat, u64 reps, int moves[13]) const;
     void look_ahead(int depth, int target, int n_moves, int moves[13]);
 
     int suit_length(int player, int suit) const { return static_cast<int>(lengths >> (4 * (4 * player + suit)) & 15); }

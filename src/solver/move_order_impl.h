@@ -167,73 +167,74 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
     }
 }
 
-// A follower that can take the trick, or is void in the suit led.
+namespace {
+
+// The cards of m lowest first at moves + n; the new count.
+inline int rising(u64 m, int* moves, int n) {
+    for (; m != 0; m &= m - 1) moves[n++] = lowest(m);
+    return n;
+}
+
+}  // namespace
+
+// Second or third hand following with cards that take the trick.
 int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     int w = t.win_card;
     int ls = t.lead_suit;
-    bool partner_wins = ((t.win_player ^ player) & 1) == 0;
     u64 led = suit_mask(ls);
-    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
-    int n = 0;
-    // The cards of m lowest first.
-    auto rising = [&](u64 m) {
-        for (; m != 0; m &= m - 1) moves[n++] = lowest(m);
-    };
     // The hand after this one (2nd hand's is the 3rd, 3rd hand's the 4th):
     // its cards in the suit led, and whether it can ruff.
     int next = (player + 1) & 3;
     u64 theirs = hand[next] & led;
-    bool next_ruffs = seat < 3 && theirs == 0 && (hand[next] & trump_cards) != 0 && ls != trumps;
-    if ((hand[player] & led) != 0) {
-        // Some cards take the trick (order_follows has the other cases).
-        u64 winners = reps & above(w);
-        if (seat == 3) {
-            rising(winners);
-            rising(reps & ~winners);
-            return n;
-        }
-        if (partner_wins) {
-            // Third hand behind partner's winner: low, unless the fourth
-            // hand beats it; then a card over the fourth hand's.
-            bool safe = theirs != 0 ? highest(theirs) < w : !next_ruffs;
-            u64 cover = safe ? 0 : theirs == 0 ? winners : reps & above(highest(theirs));
-            rising(cover);
-            rising(reps & ~cover);
-            return n;
-        }
-        if (seat == 1) {
-            // Partner sits last and takes the trick over anything the third
-            // hand plays: low.
-            u64 partners = hand[player ^ 2] & led;
-            int over = theirs != 0 && highest(theirs) > w ? highest(theirs) : w;
-            if (!next_ruffs && partners != 0 && highest(partners) > over) {
-                rising(reps);
-                return n;
-            }
-        }
-        // The cheapest winner the next hand cannot beat first, then the
-        // winners it can beat (which make it spend a higher card), then low.
-        u64 hold = theirs != 0 ? winners & above(highest(theirs)) : next_ruffs ? 0 : winners;
-        rising(hold);
-        rising(winners & ~hold);
-        rising(reps & ~winners);
-        return n;
+    bool next_ruffs = theirs == 0 && (hand[next] & trump_suit) != 0 && ls != trumps;
+    u64 winners = reps & above(w);
+    if (((t.win_player ^ player) & 1) == 0) {
+        // Third hand behind partner's winner: low, unless the fourth
+        // hand beats it; then a card over the fourth hand's.
+        bool safe = theirs != 0 ? highest(theirs) < w : !next_ruffs;
+        u64 cover = safe ? 0 : theirs == 0 ? winners : reps & above(highest(theirs));
+        return rising(reps & ~cover, moves, rising(cover, moves, 0));
     }
-    // Void in the suit led: a ruff that wins where the trick is needed, the
-    // cheapest first; then discards and the other trumps by score.
+    if (seat == 1) {
+        // Partner sits last and takes the trick over anything the third
+        // hand plays: low.
+        u64 partners = hand[player ^ 2] & led;
+        int over = theirs != 0 && highest(theirs) > w ? highest(theirs) : w;
+        if (!next_ruffs && partners != 0 && highest(partners) > over) return rising(reps, moves, 0);
+    }
+    // The cheapest winner the next hand cannot beat first, then the
+    // winners it can beat (which make it spend a higher card), then low.
+    u64 hold = theirs != 0 ? winners & above(highest(theirs)) : next_ruffs ? 0 : winners;
+    int n = rising(hold, moves, 0);
+    n = rising(winners & ~hold, moves, n);
+    return rising(reps & ~winners, moves, n);
+}
+
+// A follower void in the suit led: a ruff that wins where the trick is
+// needed, the cheapest first; then discards and the other trumps by score.
+int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) const {
+    const trick_frame& t = tricks[depth];
+    int player = (t.leader + seat) & 3;
+    int w = t.win_card;
+    int ls = t.lead_suit;
+    u64 trump_cards = trump_suit;
+    int n = 0;
     u64 ruffs = reps & trump_cards;
     u64 good = 0;
     if (ruffs != 0) {
         bool next_beats = false;
         if (seat < 3) {
+            int next = (player + 1) & 3;
+            u64 theirs = hand[next] & suit_mask(ls);
             u64 next_trumps = hand[next] & trump_cards;
             next_beats = theirs != 0 ? (w >> 4) == ls && highest(theirs) > w
                                      : next_trumps != 0 && ((w >> 4) != trumps || highest(next_trumps) > w);
         }
+        bool partner_wins = ((t.win_player ^ player) & 1) == 0;
         if (!partner_wins || next_beats) good = (w >> 4) == trumps ? ruffs & above(w) : ruffs;
-        rising(good);
+        n = rising(good, moves, 0);
     }
     // Discards: most searches that cut do so on the first card, and one that
     // does not tries them all, so only each side suit's first discard is
@@ -255,23 +256,23 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
         firsts.add(c, 16 * suit_length(player, s) - (c & 15) - (c == top ? 1024 : 0));
     }
     n += firsts.list(moves + n);
-    rising(side & ~chosen);
-    rising(rest & trump_cards);
-    return n;
+    n = rising(side & ~chosen, moves, n);
+    return rising(rest & trump_cards, moves, n);
 }
 
-// The common case inline: a follower with no card that takes the trick, or
-// last behind partner's winner, plays low first.
+// The common cases inline: a follower with no card that takes the trick, or
+// last behind partner's winner, plays low first; last with winners, the
+// cheapest winner first.
 inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
-    int w = t.win_card;
-    u64 led = suit_mask(t.lead_suit);
-    if ((hand[player] & led) != 0 && ((w >> 4) != t.lead_suit || (reps & above(w)) == 0 ||
-                                      (seat == 3 && ((t.win_player ^ player) & 1) == 0))) {
-        int n = 0;
-        for (u64 m = reps; m != 0; m &= m - 1) moves[n++] = lowest(m);
-        return n;
+    if ((hand[player] & suit_mask(t.lead_suit)) == 0) return order_discards(depth, seat, reps, moves);
+    // Following, reps lie in the suit led: above a ruff's card none does.
+    u64 winners = reps & above(t.win_card);
+    if (winners == 0) return rising(reps, moves, 0);
+    if (seat == 3) {
+        if (((t.win_player ^ player) & 1) == 0) return rising(reps, moves, 0);
+        return rising(reps & ~winners, moves, rising(winners, moves, 0));
     }
     return order_contested(depth, seat, reps, moves);
 }
