@@ -13,28 +13,28 @@ using namespace detail;
 
 namespace {
 
-// Up to 13 cards kept in falling order of score; a tie keeps the lower card
-// first. Slot 0 holds a key above any card's, so that the insertion stops
-// there without a count.
+// Up to 13 cards written to moves in falling order of score, the scores
+// kept alongside. The cards come lowest first and a card goes behind those
+// of its score, so a tie keeps the lower card first. Slot 0 of the scores
+// holds one above any card's, so that the insertion stops there without a
+// count.
 struct order_keys {
     int keys[14];
+    int* moves;
     int n = 0;
 
     // Only the sentinel: every other slot is written before it is read.
-    order_keys() { keys[0] = INT_MAX; }
+    explicit order_keys(int* out) : moves(out) { keys[0] = INT_MAX; }
 
     void add(int card, int score) {
-        int key = score * 64 + (63 - card);
         int j = ++n;
-        while (keys[j - 1] < key) {
+        while (keys[j - 1] < score) {
             keys[j] = keys[j - 1];
+            moves[j - 1] = moves[j - 2];
             j--;
         }
-        keys[j] = key;
-    }
-    int list(int* moves) const {
-        for (int i = 0; i < n; i++) moves[i] = 63 - (keys[i + 1] & 63);
-        return n;
+        keys[j] = score;
+        moves[j - 1] = card;
     }
 };
 
@@ -68,7 +68,7 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
     unsigned partner_ruffs = ruffs(partner) & ~lho_ruffs;
     u64 ours = hand[leader] | hand[partner];
     u64 tried = skip >= 0 ? bit(skip) : 0;
-    order_keys keys;
+    order_keys keys(moves);
     for (int s = 0; s < 4; s++) {
         u64 m = reps & suit_mask(s);
         if (m == 0) continue;
@@ -120,7 +120,7 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
             keys.add(c, score * 16 + offset + (c & 15));
         }
     }
-    return keys.list(moves);
+    return keys.n;
 }
 
 // Near the top of the tree a lead's subtree is large: play the likely trick
@@ -243,7 +243,7 @@ int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) c
     // then the other side cards low to high by suit, the other trumps last.
     u64 rest = reps & ~good;
     u64 side = rest & ~trump_cards;
-    order_keys firsts;
+    order_keys firsts(moves + n);
     u64 chosen = 0;
     for (u64 left = side; left != 0;) {
         int s = lowest(left) >> 4;
@@ -255,7 +255,7 @@ int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) c
         chosen |= bit(c);
         firsts.add(c, 16 * suit_length(player, s) - (c & 15) - (c == top ? 1024 : 0));
     }
-    n += firsts.list(moves + n);
+    n += firsts.n;
     n = rising(side & ~chosen, moves, n);
     return rising(rest & trump_cards, moves, n);
 }
