@@ -85,7 +85,7 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
-    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    u64 trump_cards = trump_suit;
     // A partner void in a side suit with nothing but trumps must ruff a
     // winner and take the lead; it has this many other cards to discard.
     int discards = detail::count(hand[partner] & ~trump_cards);
@@ -155,7 +155,7 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader) c
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
-    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    u64 trump_cards = trump_suit;
     u64 len_leader = lane_lengths(lengths, leader);
     u64 len_partner = lane_lengths(lengths, partner);
     u64 len_lho = lane_lengths(lengths, lho);
@@ -185,7 +185,7 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader) c
 // need.
 void engine_state::cashable(int leader, int need, cash_count& out) const {
     int partner = leader ^ 2;
-    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    u64 trump_cards = trump_suit;
     quick_tricks(leader, out);
     if (out.total >= need) return;
     bool crossing = false;
@@ -333,19 +333,20 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     // Each side's sure trump tricks, then the tricks the leader cashes.
     if (trumps_reach(0, need_ns) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
     if (trumps_reach(1, need_ew) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
-    int need = ns ? need_ns : need_ew;
-    if (cash_bound(leader) < need) {
-        deciding = 0;
-        return -1;
-    }
-    cash_count cash;
-    cashable(leader, need, cash);
-    if (cash.total >= need) {
-        deciding = cash.cards_for(need, remaining);
-        return ns ? 1 : 0;
-    }
+    if (cashes(leader, ns ? need_ns : need_ew, deciding)) return ns ? 1 : 0;
     deciding = 0;
     return -1;
+}
+
+// Whether the leader's side cashes need tricks at once (the cheap bound
+// first, as it most often falls short); deciding, the cards that rests on.
+bool engine_state::cashes(int leader, int need, u64& deciding) const {
+    if (cash_bound(leader) < need) return false;
+    cash_count cash;
+    cashable(leader, need, cash);
+    if (cash.total < need) return false;
+    deciding = cash.cards_for(need, remaining);
+    return true;
 }
 
 // Second or third hand to play, a trick not ruffed yet: a side sure to take
@@ -366,7 +367,7 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     const trick_frame& t = tricks[depth];
     int s = t.lead_suit;
     if ((t.win_card >> 4) != s) return -1;
-    u64 trump_cards = trumps == no_trumps || s == trumps ? 0 : suit_mask(trumps);
+    u64 trump_cards = s == trumps ? 0 : trump_suit;
     int top = t.win_card;
     int winner = t.win_player;
     int ruffer = -1;
@@ -429,16 +430,8 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     remaining &= ~fell;
     u64 used = 0;
     bool wins = trumps_reach(winner & 1, need - 1) && trump_winners(winner & 1, need - 1, used) >= need - 1;
-    if (wins) {
-        deciding = place | used;
-    } else {
-        if (cash_bound(winner) >= need - 1) {
-            cash_count cash;
-            cashable(winner, need - 1, cash);
-            wins = cash.total >= need - 1;
-            if (wins) deciding = place | cash.cards_for(need - 1, remaining);
-        }
-    }
+    if (!wins) wins = cashes(winner, need - 1, used);
+    if (wins) deciding = place | used;
     if (!wins) {
         miss.key = key;
         for (int p = 0; p < 4; p++) miss.hands[p] = hand[p];

@@ -116,6 +116,7 @@ struct engine_state final : searcher {
     void quick_tricks(int leader, cash_count& out) const;
     int cash_bound(int leader) const;
     void cashable(int leader, int need, cash_count& out) const;
+    bool cashes(int leader, int need, u64& deciding) const;
     int trump_winners(int side, int need, u64& used) const;
     // Whether a hand of side holds need trumps, without which trump_winners
     // stays short of need: most calls stop here.

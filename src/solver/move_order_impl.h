@@ -57,7 +57,7 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
-    u64 trump_cards = trumps == no_trumps ? 0 : suit_mask(trumps);
+    u64 trump_cards = trump_suit;
     // Per hand the side suits it can ruff: void there, with trumps.
     auto ruffs = [&](int player) {
         if ((hand[player] & trump_cards) == 0) return 0u;
