@@ -5,6 +5,13 @@
 
 #include "solver/engine_state.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+#include <tmmintrin.h>
+#endif
+
 namespace solver::SOLVER_ISA {
 
 using namespace detail;
@@ -55,6 +62,27 @@ inline u64 lanes_up_to_top(u64 x) {
     x |= x >> 8 & 0x00FF00FF00FF00FFull;
     return x;
 }
+
+#if defined(__SSE2__)
+// The cards of each 16-bit lane.
+inline __m128i sse_lane_counts(__m128i x) {
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    const __m128i nibble_counts = _mm_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m128i low_nibbles = _mm_set1_epi8(0x0F);
+    __m128i bytes = _mm_add_epi8(_mm_shuffle_epi8(nibble_counts, _mm_and_si128(x, low_nibbles)),
+                                 _mm_shuffle_epi8(nibble_counts, _mm_and_si128(_mm_srli_epi16(x, 4), low_nibbles)));
+    return _mm_maddubs_epi16(bytes, _mm_set1_epi8(1));
+#else
+    x = _mm_sub_epi16(x, _mm_and_si128(_mm_srli_epi16(x, 1), _mm_set1_epi16(0x5555)));
+    x = _mm_add_epi16(_mm_and_si128(x, _mm_set1_epi16(0x3333)),
+                      _mm_and_si128(_mm_srli_epi16(x, 2), _mm_set1_epi16(0x3333)));
+    x = _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(x, 4)), _mm_set1_epi16(0x0F0F));
+    return _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), _mm_set1_epi16(0x001F));
+#endif
+}
+
+inline __m128i sse_swap_halves(__m128i x) { return _mm_shuffle_epi32(x, 0x4E); }
+#endif
 
 }  // namespace
 
@@ -144,13 +172,56 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 }
 
 // A bound of what cashable can reach, far cheaper than it is and most
-// often short of need (inline: the callers stop there). Per suit: none
-// where an opponent void in it can ruff, no more rounds than the shorter
-// opponent with trumps follows, and while the holder of the opponents' top
-// card follows only the side's cards above it win (they shed their low
-// cards first); after that the longer hand of the side at most. All four
-// suits at once, a lane each (a suit the side lacks has both lengths 0); a
-// limit that does not apply is 15, above any length.
+// often short of need (inline: the callers stop there). Per suit the more
+// of what each hand of the side could cash leading it from the top: while
+// the holder of the opponents' top card follows, only the hand's cards
+// above that card win (the opponents shed their low cards first), after
+// that its length at most; and none where an opponent void in the suit can
+// ruff, no more rounds than the shorter opponent with trumps follows.
+// cashable counts per suit what one of the two hands cashes there, so no
+// more. A suit the side lacks has both lengths 0; a limit that does not
+// apply is 15, above any length.
+#if defined(__SSE2__)
+// All four suits of two hands at once, a 16-bit lane each: the leader's
+// (or lho's) suits in the low half, partner's (or rho's) in the high.
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader) const {
+    int partner = leader ^ 2;
+    int lho = (leader + 1) & 3;
+    int rho = (leader + 3) & 3;
+    __m128i side = _mm_set_epi64x(static_cast<long long>(hand[partner]), static_cast<long long>(hand[leader]));
+    __m128i opps = _mm_set_epi64x(static_cast<long long>(hand[rho]), static_cast<long long>(hand[lho]));
+    __m128i covered = _mm_set1_epi64x(static_cast<long long>(hand[lho] | hand[rho]));
+    covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 1));
+    covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 2));
+    covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 4));
+    covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 8));
+    __m128i top = _mm_xor_si128(covered, _mm_srli_epi16(covered, 1));
+    __m128i len_side = sse_lane_counts(side);
+    __m128i len_opps = sse_lane_counts(opps);
+    __m128i wins = sse_lane_counts(_mm_andnot_si128(covered, side));
+    // The top card's holder's length (0 where the opponents lack the suit).
+    __m128i holds = _mm_cmpeq_epi16(_mm_and_si128(opps, top), _mm_setzero_si128());
+    __m128i len_top = _mm_andnot_si128(holds, len_opps);
+    len_top = _mm_or_si128(len_top, sse_swap_halves(len_top));
+    __m128i outlasted = _mm_cmpgt_epi16(len_top, wins);
+    __m128i bound = _mm_or_si128(_mm_and_si128(outlasted, wins), _mm_andnot_si128(outlasted, len_side));
+    u64 trump_cards = trump_suit;
+    if (trump_cards != 0) {
+        // Per opponent the lanes its length limits: all but the trumps' own
+        // once it holds a trump.
+        u64 side_suits = ~(u64{0xFFFF} << (16 * trumps));
+        u64 lho_limits = (hand[lho] & trump_cards) != 0 ? side_suits : 0;
+        u64 rho_limits = (hand[rho] & trump_cards) != 0 ? side_suits : 0;
+        __m128i limits = _mm_set_epi64x(static_cast<long long>(rho_limits), static_cast<long long>(lho_limits));
+        __m128i cap = _mm_or_si128(len_opps, _mm_andnot_si128(limits, _mm_set1_epi16(15)));
+        cap = _mm_min_epi16(cap, sse_swap_halves(cap));
+        bound = _mm_min_epi16(bound, cap);
+    }
+    bound = _mm_max_epi16(bound, sse_swap_halves(bound));
+    // Every lane below 16, so the bytes' sum is the lanes' sum.
+    return _mm_cvtsi128_si32(_mm_sad_epu8(bound, _mm_setzero_si128()));
+}
+#else
 __attribute__((always_inline)) inline int engine_state::cash_bound(int leader) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
@@ -160,25 +231,29 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader) c
     u64 len_partner = lane_lengths(lengths, partner);
     u64 len_lho = lane_lengths(lengths, lho);
     u64 len_rho = lane_lengths(lengths, rho);
-    u64 longer = lanes_at_least(len_leader, len_partner);
-    u64 bound = (len_leader & longer) | (len_partner & ~longer);
+    u64 opp = hand[lho] | hand[rho];
+    u64 covered = lanes_up_to_top(opp);
+    u64 top = covered ^ (covered >> 1 & 0x7FFF7FFF7FFF7FFFull);
+    // Where the opponents lack the suit both their lengths are 0, and so
+    // len_top.
+    u64 lho_top = lanes_at_least(hand[lho] & top, lane_ones);
+    u64 len_top = len_rho ^ ((len_lho ^ len_rho) & lho_top);
+    u64 wins_leader = lane_counts(hand[leader] & ~covered);
+    u64 wins_partner = lane_counts(hand[partner] & ~covered);
+    u64 outlasted = lanes_at_least(wins_leader, len_top);
+    u64 bound_leader = (len_leader & outlasted) | (wins_leader & ~outlasted);
+    outlasted = lanes_at_least(wins_partner, len_top);
+    u64 bound_partner = (len_partner & outlasted) | (wins_partner & ~outlasted);
+    u64 more = lanes_at_least(bound_leader, bound_partner);
+    u64 bound = (bound_leader & more) | (bound_partner & ~more);
     if (trump_cards != 0) {
         u64 trump_lane = u64{15} << (16 * trumps);
         if ((hand[lho] & trump_cards) != 0) bound = lanes_min(bound, len_lho | trump_lane);
         if ((hand[rho] & trump_cards) != 0) bound = lanes_min(bound, len_rho | trump_lane);
     }
-    u64 side = hand[leader] | hand[partner];
-    u64 opp = hand[lho] | hand[rho];
-    u64 covered = lanes_up_to_top(opp);
-    u64 top = covered ^ (covered >> 1 & 0x7FFF7FFF7FFF7FFFull);
-    u64 wins = lane_counts(side & ~covered);
-    // Where the opponents lack the suit both their lengths are 0, and so
-    // len_top.
-    u64 lho_top = lanes_at_least(hand[lho] & top, lane_ones);
-    u64 len_top = len_rho ^ ((len_lho ^ len_rho) & lho_top);
-    bound = lanes_min(bound, wins | (lanes_at_least(wins, len_top) & 15 * lane_ones));
     return static_cast<int>((bound * lane_ones) >> 48);
 }
+#endif
 
 // The leader's quick tricks, or partner's after a low lead to partner's top
 // card in a suit that partner can cash; asked only where cash_bound reaches
