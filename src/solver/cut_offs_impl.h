@@ -183,14 +183,15 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 // apply is 15, above any length.
 #if defined(__SSE2__)
 // All four suits of two hands at once, a 16-bit lane each: the leader's
-// (or lho's) suits in the low half, partner's (or rho's) in the high.
-__attribute__((always_inline)) inline int engine_state::cash_bound(int leader) const {
+// (or lho's) suits in the low half, partner's (or rho's) in the high. The
+// lengths come from the hands.
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
-    __m128i side = _mm_set_epi64x(static_cast<long long>(hand[partner]), static_cast<long long>(hand[leader]));
-    __m128i opps = _mm_set_epi64x(static_cast<long long>(hand[rho]), static_cast<long long>(hand[lho]));
-    __m128i covered = _mm_set1_epi64x(static_cast<long long>(hand[lho] | hand[rho]));
+    __m128i side = _mm_set_epi64x(static_cast<long long>(hands[partner]), static_cast<long long>(hands[leader]));
+    __m128i opps = _mm_set_epi64x(static_cast<long long>(hands[rho]), static_cast<long long>(hands[lho]));
+    __m128i covered = _mm_set1_epi64x(static_cast<long long>(hands[lho] | hands[rho]));
     covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 1));
     covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 2));
     covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 4));
@@ -210,8 +211,8 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader) c
         // Per opponent the lanes its length limits: all but the trumps' own
         // once it holds a trump.
         u64 side_suits = ~(u64{0xFFFF} << (16 * trumps));
-        u64 lho_limits = (hand[lho] & trump_cards) != 0 ? side_suits : 0;
-        u64 rho_limits = (hand[rho] & trump_cards) != 0 ? side_suits : 0;
+        u64 lho_limits = (hands[lho] & trump_cards) != 0 ? side_suits : 0;
+        u64 rho_limits = (hands[rho] & trump_cards) != 0 ? side_suits : 0;
         __m128i limits = _mm_set_epi64x(static_cast<long long>(rho_limits), static_cast<long long>(lho_limits));
         __m128i cap = _mm_or_si128(len_opps, _mm_andnot_si128(limits, _mm_set1_epi16(15)));
         cap = _mm_min_epi16(cap, sse_swap_halves(cap));
@@ -222,24 +223,24 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader) c
     return _mm_cvtsi128_si32(_mm_sad_epu8(bound, _mm_setzero_si128()));
 }
 #else
-__attribute__((always_inline)) inline int engine_state::cash_bound(int leader) const {
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64 lens) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
     u64 trump_cards = trump_suit;
-    u64 len_leader = lane_lengths(lengths, leader);
-    u64 len_partner = lane_lengths(lengths, partner);
-    u64 len_lho = lane_lengths(lengths, lho);
-    u64 len_rho = lane_lengths(lengths, rho);
-    u64 opp = hand[lho] | hand[rho];
+    u64 len_leader = lane_lengths(lens, leader);
+    u64 len_partner = lane_lengths(lens, partner);
+    u64 len_lho = lane_lengths(lens, lho);
+    u64 len_rho = lane_lengths(lens, rho);
+    u64 opp = hands[lho] | hands[rho];
     u64 covered = lanes_up_to_top(opp);
     u64 top = covered ^ (covered >> 1 & 0x7FFF7FFF7FFF7FFFull);
     // Where the opponents lack the suit both their lengths are 0, and so
     // len_top.
-    u64 lho_top = lanes_at_least(hand[lho] & top, lane_ones);
+    u64 lho_top = lanes_at_least(hands[lho] & top, lane_ones);
     u64 len_top = len_rho ^ ((len_lho ^ len_rho) & lho_top);
-    u64 wins_leader = lane_counts(hand[leader] & ~covered);
-    u64 wins_partner = lane_counts(hand[partner] & ~covered);
+    u64 wins_leader = lane_counts(hands[leader] & ~covered);
+    u64 wins_partner = lane_counts(hands[partner] & ~covered);
     u64 outlasted = lanes_at_least(wins_leader, len_top);
     u64 bound_leader = (len_leader & outlasted) | (wins_leader & ~outlasted);
     outlasted = lanes_at_least(wins_partner, len_top);
@@ -248,8 +249,8 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader) c
     u64 bound = (bound_leader & more) | (bound_partner & ~more);
     if (trump_cards != 0) {
         u64 trump_lane = u64{15} << (16 * trumps);
-        if ((hand[lho] & trump_cards) != 0) bound = lanes_min(bound, len_lho | trump_lane);
-        if ((hand[rho] & trump_cards) != 0) bound = lanes_min(bound, len_rho | trump_lane);
+        if ((hands[lho] & trump_cards) != 0) bound = lanes_min(bound, len_lho | trump_lane);
+        if ((hands[rho] & trump_cards) != 0) bound = lanes_min(bound, len_rho | trump_lane);
     }
     return static_cast<int>((bound * lane_ones) >> 48);
 }
@@ -406,8 +407,8 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     int need_ns = target;
     int need_ew = n - target + 1;
     // Each side's sure trump tricks, then the tricks the leader cashes.
-    if (trumps_reach(0, need_ns) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
-    if (trumps_reach(1, need_ew) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
+    if (trumps_reach(0, need_ns, lengths) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
+    if (trumps_reach(1, need_ew, lengths) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
     if (cashes(leader, ns ? need_ns : need_ew, deciding)) return ns ? 1 : 0;
     deciding = 0;
     return -1;
@@ -415,8 +416,12 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
 
 // Whether the leader's side cashes need tricks at once (the cheap bound
 // first, as it most often falls short); deciding, the cards that rests on.
-bool engine_state::cashes(int leader, int need, u64& deciding) const {
-    if (cash_bound(leader) < need) return false;
+__attribute__((always_inline)) inline bool engine_state::cashes(int leader, int need, u64& deciding) const {
+    return cash_bound(leader, hand, lengths) >= need && cashable_reaches(leader, need, deciding);
+}
+
+// The same once the bound has passed.
+bool engine_state::cashable_reaches(int leader, int need, u64& deciding) const {
     cash_count cash;
     cashable(leader, need, cash);
     if (cash.total < need) return false;
@@ -496,16 +501,22 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     unsigned key = static_cast<unsigned>(winner | need << 2 | trumps << 6);
     taken_miss& miss = taken_misses[depth];
     u64 after[4] = {hand[0] & ~fell, hand[1] & ~fell, hand[2] & ~fell, hand[3] & ~fell};
-    if (miss.key == key && ((miss.hands[0] ^ after[0]) | (miss.hands[1] ^ after[1]) | (miss.hands[2] ^ after[2]) |
-                            (miss.hands[3] ^ after[3])) == 0)
+    if (miss.matches(key, after)) return -1;
+    // Most calls stop at the cashing bound, worked out on the hands after
+    // without putting them in place.
+    bool reach = trumps_reach(winner & 1, need - 1, lengths - fell_lengths);
+    if (!reach && cash_bound(winner, after, lengths - fell_lengths) < need - 1) {
+        miss.key = key;
+        for (int p = 0; p < 4; p++) miss.hands[p] = after[p];
         return -1;
+    }
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
     for (int p = 0; p < 4; p++) hand[p] = after[p];
     lengths -= fell_lengths;
     remaining &= ~fell;
     u64 used = 0;
-    bool wins = trumps_reach(winner & 1, need - 1) && trump_winners(winner & 1, need - 1, used) >= need - 1;
-    if (!wins) wins = cashes(winner, need - 1, used);
+    bool wins = reach && trump_winners(winner & 1, need - 1, used) >= need - 1;
+    if (!wins) wins = reach ? cashes(winner, need - 1, used) : cashable_reaches(winner, need - 1, used);
     if (wins) deciding = place | used;
     if (!wins) {
         miss.key = key;

@@ -82,6 +82,10 @@ struct cash_count {
 struct taken_miss {
     unsigned key = 0;
     u64 hands[4] = {};
+
+    bool matches(unsigned k, const u64 h[4]) const {
+        return key == k && ((hands[0] ^ h[0]) | (hands[1] ^ h[1]) | (hands[2] ^ h[2]) | (hands[3] ^ h[3])) == 0;
+    }
 };
 
 struct engine_state final : searcher {
@@ -114,14 +118,17 @@ struct engine_state final : searcher {
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
     void quick_tricks(int leader, cash_count& out) const;
-    int cash_bound(int leader) const;
+    int cash_bound(int leader, const u64 hands[4], u64 lens) const;
     void cashable(int leader, int need, cash_count& out) const;
     bool cashes(int leader, int need, u64& deciding) const;
+    bool cashable_reaches(int leader, int need, u64& deciding) const;
     int trump_winners(int side, int need, u64& used) const;
-    // Whether a hand of side holds need trumps, without which trump_winners
-    // stays short of need: most calls stop here.
-    bool trumps_reach(int side, int need) const {
-        return trumps != no_trumps && (suit_length(side, trumps) >= need || suit_length(side ^ 2, trumps) >= need);
+    // Whether a hand of side holds need trumps (lens the lengths), without
+    // which trump_winners stays short of need: most calls stop here.
+    bool trumps_reach(int side, int need, u64 lens) const {
+        return trumps != no_trumps &&
+               (static_cast<int>(lens >> (4 * (4 * side + trumps)) & 15) >= need ||
+                static_cast<int>(lens >> (4 * (4 * (side ^ 2) + trumps)) & 15) >= need);
     }
     int cut_off(int leader, int n, int target, u64& deciding) const;
     int trick_taken(int depth, int seat, int target, u64& deciding);
