@@ -179,13 +179,14 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 // that its length at most; and none where an opponent void in the suit can
 // ruff, no more rounds than the shorter opponent with trumps follows.
 // cashable counts per suit what one of the two hands cashes there, so no
-// more. A suit the side lacks has both lengths 0; a limit that does not
-// apply is 15, above any length.
+// more; own, the same for the leader's hand alone. A suit the side lacks
+// has both lengths 0; a limit that does not apply is 15, above any length.
 #if defined(__SSE2__)
 // All four suits of two hands at once, a 16-bit lane each: the leader's
 // (or lho's) suits in the low half, partner's (or rho's) in the high. The
 // lengths come from the hands.
-__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64) const {
+constexpr bool bound_reads_lengths = false;
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64, int& own) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -218,12 +219,14 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader, c
         cap = _mm_min_epi16(cap, sse_swap_halves(cap));
         bound = _mm_min_epi16(bound, cap);
     }
-    bound = _mm_max_epi16(bound, sse_swap_halves(bound));
     // Every lane below 16, so the bytes' sum is the lanes' sum.
+    own = _mm_cvtsi128_si32(_mm_sad_epu8(bound, _mm_setzero_si128()));
+    bound = _mm_max_epi16(bound, sse_swap_halves(bound));
     return _mm_cvtsi128_si32(_mm_sad_epu8(bound, _mm_setzero_si128()));
 }
 #else
-__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64 lens) const {
+constexpr bool bound_reads_lengths = true;
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64 lens, int& own) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -245,31 +248,29 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader, c
     u64 bound_leader = (len_leader & outlasted) | (wins_leader & ~outlasted);
     outlasted = lanes_at_least(wins_partner, len_top);
     u64 bound_partner = (len_partner & outlasted) | (wins_partner & ~outlasted);
-    u64 more = lanes_at_least(bound_leader, bound_partner);
-    u64 bound = (bound_leader & more) | (bound_partner & ~more);
     if (trump_cards != 0) {
         u64 trump_lane = u64{15} << (16 * trumps);
-        if ((hands[lho] & trump_cards) != 0) bound = lanes_min(bound, len_lho | trump_lane);
-        if ((hands[rho] & trump_cards) != 0) bound = lanes_min(bound, len_rho | trump_lane);
+        u64 cap = 15 * lane_ones;
+        if ((hands[lho] & trump_cards) != 0) cap = lanes_min(cap, len_lho | trump_lane);
+        if ((hands[rho] & trump_cards) != 0) cap = lanes_min(cap, len_rho | trump_lane);
+        bound_leader = lanes_min(bound_leader, cap);
+        bound_partner = lanes_min(bound_partner, cap);
     }
+    u64 more = lanes_at_least(bound_leader, bound_partner);
+    u64 bound = (bound_leader & more) | (bound_partner & ~more);
+    own = static_cast<int>((bound_leader * lane_ones) >> 48);
     return static_cast<int>((bound * lane_ones) >> 48);
 }
 #endif
 
 // The leader's quick tricks, or partner's after a low lead to partner's top
-// card in a suit that partner can cash; asked only where cash_bound reaches
-// need.
-void engine_state::cashable(int leader, int need, cash_count& out) const {
+// card in a suit that partner can cash (crossing: some suit allows it);
+// asked only where cash_bound reaches need.
+void engine_state::cashable(int leader, int need, bool crossing, cash_count& out) const {
     int partner = leader ^ 2;
     u64 trump_cards = trump_suit;
     quick_tricks(leader, out);
-    if (out.total >= need) return;
-    bool crossing = false;
-    for (int s = 0; s < 4; s++) {
-        u64 held = remaining & suit_mask(s);
-        crossing |= (hand[leader] & held) != 0 && (hand[partner] & bit(highest(held | 1))) != 0;
-    }
-    if (!crossing) return;
+    if (out.total >= need || !crossing) return;
     cash_count other;
     quick_tricks(partner, other);
     // The leader's own winners first, then a low card to partner's top card
@@ -417,16 +418,33 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
 // Whether the leader's side cashes need tricks at once (the cheap bound
 // first, as it most often falls short); deciding, the cards that rests on.
 __attribute__((always_inline)) inline bool engine_state::cashes(int leader, int need, u64& deciding) const {
-    return cash_bound(leader, hand, lengths) >= need && cashable_reaches(leader, need, deciding);
+    int own = 0;
+    return cash_bound(leader, hand, lengths, own) >= need && cashable_reaches(leader, need, own, deciding);
 }
 
-// The same once the bound has passed.
-bool engine_state::cashable_reaches(int leader, int need, u64& deciding) const {
+// The same once the bound has passed (own, its part for the leader's hand
+// alone). Without a low lead to partner's top card the leader cashes from
+// its own hand only.
+bool engine_state::cashable_reaches(int leader, int need, int own, u64& deciding) const {
+    bool crossing = false;
+    for (int s = 0; s < 4; s++) {
+        u64 held = remaining & suit_mask(s);
+        crossing |= (hand[leader] & held) != 0 && (hand[leader ^ 2] & bit(highest(held | 1))) != 0;
+    }
+    if (!crossing && own < need) return false;
     cash_count cash;
-    cashable(leader, need, cash);
+    cashable(leader, need, crossing, cash);
     if (cash.total < need) return false;
     deciding = cash.cards_for(need, remaining);
     return true;
+}
+
+// The lengths once cards are played.
+u64 engine_state::lengths_less(u64 cards) const {
+    u64 left = lengths;
+    for (int p = 0; p < 4; p++)
+        for (u64 c = hand[p] & cards; c != 0; c &= c - 1) left -= u64{1} << (4 * (4 * p + (lowest(c) >> 4)));
+    return left;
 }
 
 // Second or third hand to play, a trick not ruffed yet: a side sure to take
@@ -451,40 +469,38 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     int top = t.win_card;
     int winner = t.win_player;
     int ruffer = -1;
+    // The cards that fall, at first every lowest card of the suit of the
+    // hands still to play; per side whether a hand still to play can
+    // neither follow nor ruff.
+    u64 fell = 0;
+    int discarding = 0;
     for (int k = seat; k < 4; k++) {
         int p = (t.leader + k) & 3;
         u64 cards = hand[p] & suit_mask(s);
-        if (cards != 0 && highest(cards) > top) {
-            top = highest(cards);
-            winner = p;
+        if (cards != 0) {
+            fell |= cards & (~cards + 1);
+            if (highest(cards) > top) {
+                top = highest(cards);
+                winner = p;
+            }
+        } else if ((hand[p] & trump_cards) == 0) {
+            discarding |= 1 << (p & 1);
+        } else {
+            if (ruffer >= 0) return -1;
+            ruffer = p;
         }
-        if (cards != 0 || (hand[p] & trump_cards) == 0) continue;
-        if (ruffer >= 0) return -1;
-        ruffer = p;
     }
     if (ruffer >= 0) {
         if ((ruffer & 1) == (winner & 1)) return -1;
         winner = ruffer;
         top = lowest(hand[ruffer] & trump_cards);
+        fell |= bit(top);
+    } else if (top != t.win_card) {
+        // The winner plays its top card rather than its lowest.
+        fell = (fell & ~hand[winner]) | bit(top);
     }
-    // The cards that fall, and the lengths they take.
-    u64 fell = 0;
-    u64 fell_lengths = 0;
-    if (top != t.win_card) {
-        fell = bit(top);
-        fell_lengths = u64{1} << (4 * (4 * winner + (top >> 4)));
-    }
-    for (int k = seat; k < 4; k++) {
-        int p = (t.leader + k) & 3;
-        if (p == winner) continue;
-        u64 cards = hand[p] & suit_mask(s);
-        if (cards != 0) {
-            fell |= bit(lowest(cards));
-            fell_lengths += u64{1} << (4 * (4 * p + s));
-        } else if ((p & 1) == (winner & 1)) {
-            return -1;
-        }
-    }
+    // The winner's partner's discard is not known.
+    if ((discarding >> (winner & 1) & 1) != 0) return -1;
     bool ns = (winner & 1) == 0;
     int n = detail::count(hand[(t.leader + seat) & 3]);
     int need = ns ? target : n - target + 1;
@@ -501,29 +517,33 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     unsigned key = static_cast<unsigned>(winner | need << 2 | trumps << 6);
     taken_miss& miss = taken_misses[depth];
     u64 after[4] = {hand[0] & ~fell, hand[1] & ~fell, hand[2] & ~fell, hand[3] & ~fell};
-    if (miss.matches(key, after)) return -1;
+    // (second hand meets the hands of a miss too seldom to look)
+    if (seat == 2 && miss.matches(key, after)) return -1;
     // Most calls stop at the cashing bound, worked out on the hands after
     // without putting them in place.
-    bool reach = trumps_reach(winner & 1, need - 1, lengths - fell_lengths);
-    if (!reach && cash_bound(winner, after, lengths - fell_lengths) < need - 1) {
+    bool reach = trumps != no_trumps && (detail::count(after[winner & 1] & trump_suit) >= need - 1 ||
+                                         detail::count(after[(winner & 1) + 2] & trump_suit) >= need - 1);
+    int own = 0;
+    if (!reach && cash_bound(winner, after, bound_reads_lengths ? lengths_less(fell) : 0, own) < need - 1) {
         miss.key = key;
         for (int p = 0; p < 4; p++) miss.hands[p] = after[p];
         return -1;
     }
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
+    u64 saved_lengths = lengths;
+    lengths = lengths_less(fell);
     for (int p = 0; p < 4; p++) hand[p] = after[p];
-    lengths -= fell_lengths;
     remaining &= ~fell;
     u64 used = 0;
     bool wins = reach && trump_winners(winner & 1, need - 1, used) >= need - 1;
-    if (!wins) wins = reach ? cashes(winner, need - 1, used) : cashable_reaches(winner, need - 1, used);
+    if (!wins) wins = reach ? cashes(winner, need - 1, used) : cashable_reaches(winner, need - 1, own, used);
     if (wins) deciding = place | used;
     if (!wins) {
         miss.key = key;
         for (int p = 0; p < 4; p++) miss.hands[p] = hand[p];
     }
     remaining |= fell;
-    lengths += fell_lengths;
+    lengths = saved_lengths;
     for (int p = 0; p < 4; p++) hand[p] = saved[p];
     if (!wins) return -1;
     return ns ? 1 : 0;

@@ -118,10 +118,11 @@ struct engine_state final : searcher {
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
     void quick_tricks(int leader, cash_count& out) const;
-    int cash_bound(int leader, const u64 hands[4], u64 lens) const;
-    void cashable(int leader, int need, cash_count& out) const;
+    int cash_bound(int leader, const u64 hands[4], u64 lens, int& own) const;
+    u64 lengths_less(u64 cards) const;
+    void cashable(int leader, int need, bool crossing, cash_count& out) const;
     bool cashes(int leader, int need, u64& deciding) const;
-    bool cashable_reaches(int leader, int need, u64& deciding) const;
+    bool cashable_reaches(int leader, int need, int own, u64& deciding) const;
     int trump_winners(int side, int need, u64& used) const;
     // Whether a hand of side holds need trumps (lens the lengths), without
     // which trump_winners stays short of need: most calls stop here.
