@@ -32,10 +32,11 @@ struct table_entry {
 constexpr int no_best = 0xFF;
 constexpr std::uint64_t place_bits = ~std::uint64_t{0x0000003F0000003F};
 
-// A block's head: one cache line that a lookup reads whole, while the
+// A block's head: the two cache lines that a lookup reads whole, while the
 // entries themselves, apart, are read only for the few that pass the
-// signature. Each signature holds the owners at the top three places of
-// every suit and how many of them the entry's places take in.
+// signature. Each signature holds the owners at the top four places of
+// every suit, a byte a suit, and beside it which of them the entry's places
+// take in, so that a lookup compares four entries in three instructions.
 constexpr int block_entries = 12;
 
 struct alignas(64) table_block {
@@ -44,6 +45,7 @@ struct alignas(64) table_block {
     std::uint8_t key;       // leader | trumps << 2
     std::uint8_t n;         // entries used
     std::uint32_t signs[block_entries];
+    std::uint32_t sign_places[block_entries];
 };
 
 class transposition_table {

@@ -10,10 +10,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// The bit-instruction variant is built for SSSE3 too, and its byte shuffle.
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-#include <tmmintrin.h>
-#endif
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -39,66 +35,36 @@ void set_best(table_entry& e, int best) {
     if (best == no_best) return;
     e.mask[1] = (e.mask[1] & place_bits) | static_cast<std::uint64_t>(best) | has_best;
 }
-// The owners at the top three places of each suit, a byte a suit (suit 0 in
-// the top byte), the first place in the byte's top bits; the low two bits
-// are left for an entry's depth there.
+// The owners at the top four places of each suit, a byte a suit (suit 0 in
+// the top byte), the first place in the byte's top bits; of an entry's
+// places, the same bits set where it has a place.
 std::uint32_t signature(const std::uint64_t w[2]) {
 #if defined(SOLVER_BIT_INSTRUCTIONS)
-    // The four suits' six bits gathered side by side, then spread a byte each.
-    constexpr std::uint64_t tops = 0xFC000000FC000000ull;
-    std::uint64_t packed = __builtin_ia32_pext_di(w[0], tops) << 12 | __builtin_ia32_pext_di(w[1], tops);
-    return static_cast<std::uint32_t>(__builtin_ia32_pdep_di(packed, 0xFCFCFCFCull));
+    constexpr std::uint64_t tops = 0xFF000000FF000000ull;
+    return static_cast<std::uint32_t>(__builtin_ia32_pext_di(w[0], tops) << 16 | __builtin_ia32_pext_di(w[1], tops));
 #else
-    return static_cast<std::uint32_t>((w[0] >> 58 << 26) | (w[0] >> 26 & 0x3F) << 18 | (w[1] >> 58 << 10) |
-                                      (w[1] >> 26 & 0x3F) << 2);
+    return static_cast<std::uint32_t>((w[0] >> 56 << 24) | (w[0] >> 24 & 0xFF) << 16 | (w[1] >> 56 << 8) |
+                                      (w[1] >> 24 & 0xFF));
 #endif
 }
 
-// An entry's: its owners there, and in each byte's low bits how many of the
-// three places its mask holds (all of a suit's places from the top down to
-// its deepest one).
-std::uint32_t entry_signature(const std::uint64_t own[2], const std::uint64_t mask[2]) {
-    std::uint32_t places = signature(mask);
-    return signature(own) | ((places >> 7 & 0x01010101u) + (places >> 5 & 0x01010101u) + (places >> 3 & 0x01010101u));
-}
-
 // One bit per entry of b whose signature agrees with the position's sign:
-// the owners agree at the entry's places among the three.
+// the owners agree at the entry's places among the four.
 unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
 #if defined(__SSE2__)
     static_assert(block_entries % 4 == 0);
     __m128i p = _mm_set1_epi32(static_cast<int>(sign));
-    __m128i depth_bits = _mm_set1_epi8(3);
     __m128i zero = _mm_setzero_si128();
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-    // A byte's mask by its depth, looked up in one shuffle.
-    const __m128i place_masks = _mm_setr_epi8(0, static_cast<char>(0xC0), static_cast<char>(0xF0),
-                                              static_cast<char>(0xFC), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-#endif
     for (int k = 0; k < block_entries; k += 4) {
         __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
-        // Each byte's places as a mask: a place's two bits where the depth
-        // is beyond it.
-        __m128i depth = _mm_and_si128(s, depth_bits);
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-        __m128i mask = _mm_shuffle_epi8(place_masks, depth);
-#else
-        __m128i mask = _mm_or_si128(
-            _mm_and_si128(_mm_cmpgt_epi8(depth, zero), _mm_set1_epi8(static_cast<char>(0xC0))),
-            _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(1)), _mm_set1_epi8(0x30)),
-                         _mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(2)), _mm_set1_epi8(0x0C))));
-#endif
-        __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), mask), zero);
+        __m128i places = _mm_load_si128(reinterpret_cast<const __m128i*>(b.sign_places + k));
+        __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), places), zero);
         hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
     }
 #else
     for (int k = 0; k < block_entries; k++) {
-        static constexpr std::uint32_t place_masks[4] = {0x00, 0xC0, 0xF0, 0xFC};
-        std::uint32_t s = b.signs[k];
-        std::uint32_t mask = 0;
-        for (int suit = 0; suit < 4; suit++) mask |= place_masks[s >> (8 * suit) & 3] << (8 * suit);
-        if (((s ^ sign) & mask) == 0) hits |= 1u << k;
+        if (((b.signs[k] ^ sign) & b.sign_places[k]) == 0) hits |= 1u << k;
     }
 #endif
     return hits & ((1u << b.n) - 1);
@@ -204,7 +170,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     std::uint64_t own0 = owners[0] & mask[0];
     std::uint64_t own1 = owners[1] & mask[1];
     std::uint64_t own[2] = {own0, own1};
-    std::uint32_t sign = entry_signature(own, mask);
+    std::uint32_t sign = signature(own);
     std::size_t bucket = bucket_of(lengths, key);
     // Into the first block of the key with room, without looking for an
     // entry with the same places to tighten: each entry's bound holds on
@@ -236,6 +202,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         heads_[bucket] = static_cast<std::uint32_t>(used_);
     }
     room->signs[room->n] = sign;
+    room->sign_places[room->n] = signature(mask);
     table_entry& e = entries_[static_cast<std::size_t>(room - blocks_) * block_entries + room->n++];
     e.mask[0] = mask[0];
     e.mask[1] = mask[1];
