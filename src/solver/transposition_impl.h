@@ -18,7 +18,7 @@
 namespace solver::SOLVER_ISA::detail {
 
 namespace {
-constexpr std::size_t block_bytes = sizeof(table_block) + block_entries * sizeof(table_entry);
+constexpr std::size_t block_bytes = sizeof(table_block);
 constexpr std::uint64_t has_best = std::uint64_t{1} << 32;
 // The heads in use grow with the blocks, four buckets a block once past the
 // first thousand blocks, so that a deal's heads stay few and in the cache
@@ -85,6 +85,7 @@ transposition_table::transposition_table(std::size_t bytes) {
     std::size_t rest = bytes > head_bytes + 256 * block_bytes ? bytes - head_bytes : 256 * block_bytes;
     capacity_ = rest / block_bytes;
     if (capacity_ > 0xFFFFFFF0u) capacity_ = 0xFFFFFFF0u;
+    capacity_--;  // for block 0
     constexpr std::size_t huge = std::size_t{2} << 20;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     heads_bytes_ = (head_bytes + huge - 1) / huge * huge;
@@ -96,13 +97,11 @@ transposition_table::transposition_table(std::size_t bytes) {
 #else
     heads_ = static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << max_bucket_bits_, sizeof(std::uint32_t)));
 #endif
-    std::size_t head_area = (capacity_ * sizeof(table_block) + huge - 1) / huge * huge;
-    std::size_t block_area = head_area + (capacity_ * block_entries * sizeof(table_entry) + huge - 1) / huge * huge;
+    std::size_t block_area = ((capacity_ + 1) * sizeof(table_block) + huge - 1) / huge * huge;
     blocks_ = static_cast<table_block*>(std::aligned_alloc(huge, block_area));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (blocks_ != nullptr) madvise(blocks_, block_area, MADV_HUGEPAGE);
 #endif
-    if (blocks_ != nullptr) entries_ = reinterpret_cast<table_entry*>(reinterpret_cast<char*>(blocks_) + head_area);
     if (heads_ == nullptr || blocks_ == nullptr) {
         free_heads();
         std::free(blocks_);
@@ -136,12 +135,11 @@ __attribute__((always_inline)) inline const table_entry* transposition_table::fi
     std::uint32_t sign = signature(owners);
     std::uint32_t* head = &heads_[bucket_of(lengths, key)];
     std::uint32_t* link = head;
-    for (std::uint32_t i = *head; i != 0; link = &blocks_[i - 1].next, i = *link) {
-        std::uint32_t i_block = i - 1;
-        table_block& b = blocks_[i_block];
+    for (std::uint32_t i = *head; i != 0; link = &blocks_[i].next, i = *link) {
+        table_block& b = blocks_[i];
         if (b.lengths != lengths || b.key != key) continue;
         // A block's entries newest first, as they were stored.
-        const table_entry* entries = entries_ + static_cast<std::size_t>(i_block) * block_entries;
+        const table_entry* entries = b.entries;
         for (unsigned hits = signature_hits(b, sign); hits != 0;) {
             int k = 31 - __builtin_clz(hits);
             hits &= ~(1u << k);
@@ -179,7 +177,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     // block of the key at every store.
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
-        table_block& b = blocks_[i - 1];
+        table_block& b = blocks_[i];
         i = b.next;
         if (b.lengths == lengths && b.key == key && b.n < block_entries) {
             room = &b;
@@ -194,7 +192,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
             grow();
             bucket = bucket_of(lengths, key);
         }
-        room = &blocks_[used_++];
+        room = &blocks_[++used_];
         room->lengths = lengths;
         room->key = static_cast<std::uint8_t>(key);
         room->n = 0;
@@ -203,7 +201,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     }
     room->signs[room->n] = sign;
     room->sign_places[room->n] = signature(mask);
-    table_entry& e = entries_[static_cast<std::size_t>(room - blocks_) * block_entries + room->n++];
+    table_entry& e = room->entries[room->n++];
     e.mask[0] = mask[0];
     e.mask[1] = mask[1];
     e.owners[0] = own0;
@@ -217,10 +215,10 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
 void transposition_table::grow() {
     bucket_bits_++;
     std::memset(heads_, 0, (std::size_t{1} << bucket_bits_) * sizeof(std::uint32_t));
-    for (std::size_t i = 0; i < used_; i++) {
+    for (std::size_t i = 1; i <= used_; i++) {
         std::uint32_t& head = heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)];
         blocks_[i].next = head;
-        head = static_cast<std::uint32_t>(i + 1);
+        head = static_cast<std::uint32_t>(i);
     }
 }
 
@@ -229,7 +227,7 @@ void transposition_table::grow() {
 void transposition_table::clear() {
     std::size_t n_buckets = std::size_t{1} << bucket_bits_;
     if (used_ < n_buckets / 8) {
-        for (std::size_t i = 0; i < used_; i++) heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)] = 0;
+        for (std::size_t i = 1; i <= used_; i++) heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)] = 0;
     } else {
         std::memset(heads_, 0, n_buckets * sizeof(std::uint32_t));
     }
