@@ -40,10 +40,9 @@ constexpr std::uint64_t place_bits = ~std::uint64_t{0x0000003F0000003F};
 constexpr int block_entries = 12;
 
 struct alignas(64) table_block {
-    std::uint64_t lengths;  // four bits per hand and suit
-    std::uint32_t next;     // next block of the bucket, 0 at the end
-    std::uint8_t key;       // leader | trumps << 2
-    std::uint8_t n;         // entries used
+    std::uint64_t tag;   // the lengths and the key, as tag_of makes them
+    std::uint32_t next;  // next block of the bucket, 0 at the end
+    std::uint8_t n;      // entries used
     std::uint32_t signs[block_entries];
     std::uint32_t sign_places[block_entries];
     table_entry entries[block_entries];
@@ -71,7 +70,8 @@ public:
     std::size_t capacity() const { return capacity_; }
 
 private:
-    std::size_t bucket_of(std::uint64_t lengths, unsigned key) const;
+    static std::uint64_t tag_of(std::uint64_t lengths, unsigned key);
+    std::size_t bucket_of(std::uint64_t tag) const;
     void free_heads();
     void grow();
 
@@ -79,6 +79,7 @@ private:
     table_block* blocks_ = nullptr;   // block 0 unused: the end of every chain
     std::size_t heads_bytes_ = 0;
     std::size_t bucket_bits_ = 0;      // the heads in use: 1 << bucket_bits_
+    unsigned bucket_shift_ = 0;        // 64 - bucket_bits_
     std::size_t max_bucket_bits_ = 0;  // and allocated
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;

@@ -81,6 +81,7 @@ transposition_table::transposition_table(std::size_t bytes) {
     max_bucket_bits_ = 10;
     while ((std::size_t{4} << (max_bucket_bits_ + 1)) * 32 <= bytes && max_bucket_bits_ < 26) max_bucket_bits_++;
     bucket_bits_ = max_bucket_bits_ < first_bucket_bits ? max_bucket_bits_ : first_bucket_bits;
+    bucket_shift_ = static_cast<unsigned>(64 - bucket_bits_);
     std::size_t head_bytes = std::size_t{4} << max_bucket_bits_;
     std::size_t rest = bytes > head_bytes + 256 * block_bytes ? bytes - head_bytes : 256 * block_bytes;
     capacity_ = rest / block_bytes;
@@ -123,9 +124,23 @@ void transposition_table::free_heads() {
 #endif
 }
 
-std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) const {
-    std::uint64_t h = (lengths ^ (std::uint64_t{key} * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-    return static_cast<std::size_t>(h >> (64 - bucket_bits_));
+// The key in the clubs' lengths of West (its low four bits) and South (its
+// fifth): at a trick start every hand holds as many cards as North, so
+// their clubs follow from their other suits, and lengths and key come back
+// from the tag alone. One compare then tells a block of the key.
+std::uint64_t transposition_table::tag_of(std::uint64_t lengths, unsigned key) {
+    static constexpr auto key_bits = [] {
+        struct bits {
+            std::uint64_t of[32];
+        } b{};
+        for (std::uint64_t k = 0; k < 32; k++) b.of[k] = (k & 15) << 60 | (k >> 4) << 44;
+        return b;
+    }();
+    return lengths ^ key_bits.of[key & 31];
+}
+
+std::size_t transposition_table::bucket_of(std::uint64_t tag) const {
+    return static_cast<std::size_t>((tag * 0xFF51AFD7ED558CCDull) >> bucket_shift_);
 }
 
 // Inlined in the one caller: a lookup runs at most trick starts, and the
@@ -133,11 +148,12 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
 __attribute__((always_inline)) inline const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
                                              int target, int& best) {
     std::uint32_t sign = signature(owners);
-    std::uint32_t* head = &heads_[bucket_of(lengths, key)];
+    std::uint64_t tag = tag_of(lengths, key);
+    std::uint32_t* head = &heads_[bucket_of(tag)];
     std::uint32_t* link = head;
     for (std::uint32_t i = *head; i != 0; link = &blocks_[i].next, i = *link) {
         table_block& b = blocks_[i];
-        if (b.lengths != lengths || b.key != key) continue;
+        if (b.tag != tag) continue;
         // A block's entries newest first, as they were stored.
         const table_entry* entries = b.entries;
         for (unsigned hits = signature_hits(b, sign); hits != 0;) {
@@ -169,7 +185,8 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     std::uint64_t own1 = owners[1] & mask[1];
     std::uint64_t own[2] = {own0, own1};
     std::uint32_t sign = signature(own);
-    std::size_t bucket = bucket_of(lengths, key);
+    std::uint64_t tag = tag_of(lengths, key);
+    std::size_t bucket = bucket_of(tag);
     // Into the first block of the key with room, without looking for an
     // entry with the same places to tighten: each entry's bound holds on
     // its own, a lookup passes over those that do not settle its question,
@@ -179,7 +196,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
         table_block& b = blocks_[i];
         i = b.next;
-        if (b.lengths == lengths && b.key == key && b.n < block_entries) {
+        if (b.tag == tag && b.n < block_entries) {
             room = &b;
             break;
         }
@@ -187,14 +204,13 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     if (room == nullptr) {
         if (used_ == capacity_) {
             clear();
-            bucket = bucket_of(lengths, key);
+            bucket = bucket_of(tag);
         } else if ((used_ << buckets_per_block_bits) >> bucket_bits_ != 0 && bucket_bits_ < max_bucket_bits_) {
             grow();
-            bucket = bucket_of(lengths, key);
+            bucket = bucket_of(tag);
         }
         room = &blocks_[++used_];
-        room->lengths = lengths;
-        room->key = static_cast<std::uint8_t>(key);
+        room->tag = tag;
         room->n = 0;
         room->next = heads_[bucket];
         heads_[bucket] = static_cast<std::uint32_t>(used_);
@@ -214,9 +230,10 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
 // chain starts anew newest first.
 void transposition_table::grow() {
     bucket_bits_++;
+    bucket_shift_ = static_cast<unsigned>(64 - bucket_bits_);
     std::memset(heads_, 0, (std::size_t{1} << bucket_bits_) * sizeof(std::uint32_t));
     for (std::size_t i = 1; i <= used_; i++) {
-        std::uint32_t& head = heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)];
+        std::uint32_t& head = heads_[bucket_of(blocks_[i].tag)];
         blocks_[i].next = head;
         head = static_cast<std::uint32_t>(i);
     }
@@ -227,12 +244,13 @@ void transposition_table::grow() {
 void transposition_table::clear() {
     std::size_t n_buckets = std::size_t{1} << bucket_bits_;
     if (used_ < n_buckets / 8) {
-        for (std::size_t i = 1; i <= used_; i++) heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)] = 0;
+        for (std::size_t i = 1; i <= used_; i++) heads_[bucket_of(blocks_[i].tag)] = 0;
     } else {
         std::memset(heads_, 0, n_buckets * sizeof(std::uint32_t));
     }
     used_ = 0;
     if (bucket_bits_ > first_bucket_bits) bucket_bits_ = first_bucket_bits;
+    bucket_shift_ = static_cast<unsigned>(64 - bucket_bits_);
 }
 
 }  // namespace solver::SOLVER_ISA::detail
