@@ -149,9 +149,7 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
             u64 same = h & suit_mask(t.lead_suit);
             // Every card, not only the tops of runs: the cards of a run
             // are alike, and the first in order stands for its run.
-            int follows[13];
-            order_follows(depth, seat, same != 0 ? same : h, follows);
-            int f = follows[0];
+            int f = first_follow(depth, seat, same != 0 ? same : h);
             cards[seat] = f;
             old[seat] = play_to_trick(t, seat, player, f);
         }
@@ -212,52 +210,87 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
     return rising(reps & ~winners, moves, n);
 }
 
+// A follower void in the suit led: the ruffs that win where the trick is
+// needed, tried first.
+inline u64 engine_state::winning_ruffs(int depth, int seat, u64 reps) const {
+    const trick_frame& t = tricks[depth];
+    u64 ruffs = reps & trump_suit;
+    if (ruffs == 0) return 0;
+    int player = (t.leader + seat) & 3;
+    int w = t.win_card;
+    bool next_beats = false;
+    if (seat < 3) {
+        int next = (player + 1) & 3;
+        u64 theirs = hand[next] & suit_mask(t.lead_suit);
+        u64 next_trumps = hand[next] & trump_suit;
+        next_beats = theirs != 0 ? (w >> 4) == t.lead_suit && highest(theirs) > w
+                                 : next_trumps != 0 && ((w >> 4) != trumps || highest(next_trumps) > w);
+    }
+    bool partner_wins = ((t.win_player ^ player) & 1) == 0;
+    if (partner_wins && !next_beats) return 0;
+    return (w >> 4) == trumps ? ruffs & above(w) : ruffs;
+}
+
+// A side suit's first discard, of m the player's cards there (its lowest),
+// with its key: the longest suit's first, the lower card on equal lengths,
+// and a suit's top (the player's only card there) after the others.
+inline int engine_state::first_discard(int player, int s, u64 m, int& key) const {
+    int c = lowest(m);
+    bool top = (m & (m - 1)) == 0 && (remaining & suit_mask(s)) < bit(c) << 1;
+    key = 16 * suit_length(player, s) - (c & 15) - (top ? 1024 : 0);
+    return c;
+}
+
+// The first card of a void follower's order, without the rest: most of
+// these searches cut on it.
+int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
+    u64 good = winning_ruffs(depth, seat, reps);
+    if (good != 0) return lowest(good);
+    u64 side = reps & ~trump_suit;
+    if (side == 0) return lowest(reps);
+    int player = (tricks[depth].leader + seat) & 3;
+    // The first of the highest key; on a tie the lower suit's, as in the
+    // full order.
+    int best = -1;
+    int best_key = INT_MIN;
+    for (int s = 0; s < 4; s++) {
+        u64 m = side & suit_mask(s);
+        if (m == 0) continue;
+        int key;
+        int c = first_discard(player, s, m, key);
+        if (key > best_key) {
+            best_key = key;
+            best = c;
+        }
+    }
+    return best;
+}
+
 // A follower void in the suit led: a ruff that wins where the trick is
 // needed, the cheapest first; then discards and the other trumps by score.
 int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) const {
-    const trick_frame& t = tricks[depth];
-    int player = (t.leader + seat) & 3;
-    int w = t.win_card;
-    int ls = t.lead_suit;
-    u64 trump_cards = trump_suit;
-    int n = 0;
-    u64 ruffs = reps & trump_cards;
-    u64 good = 0;
-    if (ruffs != 0) {
-        bool next_beats = false;
-        if (seat < 3) {
-            int next = (player + 1) & 3;
-            u64 theirs = hand[next] & suit_mask(ls);
-            u64 next_trumps = hand[next] & trump_cards;
-            next_beats = theirs != 0 ? (w >> 4) == ls && highest(theirs) > w
-                                     : next_trumps != 0 && ((w >> 4) != trumps || highest(next_trumps) > w);
-        }
-        bool partner_wins = ((t.win_player ^ player) & 1) == 0;
-        if (!partner_wins || next_beats) good = (w >> 4) == trumps ? ruffs & above(w) : ruffs;
-        n = rising(good, moves, 0);
-    }
+    int player = (tricks[depth].leader + seat) & 3;
+    u64 good = winning_ruffs(depth, seat, reps);
+    int n = rising(good, moves, 0);
     // Discards: most searches that cut do so on the first card, and one that
     // does not tries them all, so only each side suit's first discard is
-    // chosen (its lowest card that is not the suit's top), and those come
-    // first, the longest suit's first and a suit's top after the others;
-    // then the other side cards low to high by suit, the other trumps last.
+    // chosen, and those come first by their keys; then the other side cards
+    // low to high by suit, the other trumps last.
     u64 rest = reps & ~good;
-    u64 side = rest & ~trump_cards;
+    u64 side = rest & ~trump_suit;
     order_keys firsts(moves + n);
     u64 chosen = 0;
-    for (u64 left = side; left != 0;) {
-        int s = lowest(left) >> 4;
-        u64 m = left & suit_mask(s);
-        left &= ~m;
-        int top = highest(remaining & suit_mask(s));
-        u64 low = m & ~bit(top);
-        int c = lowest(low != 0 ? low : m);
+    for (int s = 0; s < 4; s++) {
+        u64 m = side & suit_mask(s);
+        if (m == 0) continue;
+        int key;
+        int c = first_discard(player, s, m, key);
         chosen |= bit(c);
-        firsts.add(c, 16 * suit_length(player, s) - (c & 15) - (c == top ? 1024 : 0));
+        firsts.add(c, key);
     }
     n += firsts.n;
     n = rising(side & ~chosen, moves, n);
-    return rising(rest & trump_cards, moves, n);
+    return rising(rest & trump_suit, moves, n);
 }
 
 // The common cases inline: a follower with no card that takes the trick, or
@@ -275,6 +308,16 @@ inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[
         return rising(reps & ~winners, moves, rising(winners, moves, 0));
     }
     return order_contested(depth, seat, reps, moves);
+}
+
+// The first card of order_follows, the others left out where that saves.
+inline int engine_state::first_follow(int depth, int seat, u64 reps) const {
+    const trick_frame& t = tricks[depth];
+    int player = (t.leader + seat) & 3;
+    if ((hand[player] & suit_mask(t.lead_suit)) == 0) return first_of_discards(depth, seat, reps);
+    int moves[13];
+    order_follows(depth, seat, reps, moves);
+    return moves[0];
 }
 
 }  // namespace solver::SOLVER_ISA

@@ -392,9 +392,16 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 
     int moves[13];
     int n_moves = 0;
-    // A single card needs no order.
+    // A single card needs no order. A void hand usually cuts on its first
+    // card: the others are ordered only once that has failed.
+    bool order_later = false;
     if (options.ordering && (reps & (reps - 1)) != 0) {
-        n_moves = order_follows(depth, seat, reps, moves);
+        if (same == 0) {
+            moves[n_moves++] = first_of_discards(depth, seat, reps);
+            order_later = true;
+        } else {
+            n_moves = order_follows(depth, seat, reps, moves);
+        }
     } else {
         for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
@@ -422,6 +429,10 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             if (known[i] == (ns ? 1 : 0)) {
                 deciding = d | cards_of_mask(known_places[i], remaining & ~bit(c));
                 return ns;
+            }
+            if (order_later) {
+                n_moves = order_discards(depth, seat, reps, moves);
+                order_later = false;
             }
         }
     }
@@ -453,6 +464,10 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             return r;
         }
         all |= d;
+        if (order_later) {
+            n_moves = order_discards(depth, seat, reps, moves);
+            order_later = false;
+        }
     }
     // The cards known without a search count only now that none won.
     if (looked_up) {
