@@ -393,12 +393,12 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     int moves[13];
     int n_moves = 0;
     // A single card needs no order. A void hand usually cuts on its first
-    // card: the others are ordered only once that has failed.
-    bool order_later = false;
+    // card: the others are ordered only when reached (-1 in their place).
     if (options.ordering && (reps & (reps - 1)) != 0) {
         if (same == 0) {
-            moves[n_moves++] = first_of_discards(depth, seat, reps);
-            order_later = true;
+            moves[0] = first_of_discards(depth, seat, reps);
+            moves[1] = -1;
+            n_moves = detail::count(reps);
         } else {
             n_moves = order_follows(depth, seat, reps, moves);
         }
@@ -417,6 +417,10 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
             int c = moves[i];
+            if (c < 0) {
+                order_discards(depth, seat, reps, moves);
+                c = moves[i];
+            }
             std::uint32_t old = play_to_trick(t, 3, player, c);
             u64 d = 0;
             known_best[i] = no_best;
@@ -430,10 +434,6 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
                 deciding = d | cards_of_mask(known_places[i], remaining & ~bit(c));
                 return ns;
             }
-            if (order_later) {
-                n_moves = order_discards(depth, seat, reps, moves);
-                order_later = false;
-            }
         }
     }
 
@@ -442,6 +442,10 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     for (int i = 0; i < n_moves; i++) {
         if (looked_up && known[i] >= 0) continue;
         int c = moves[i];
+        if (c < 0) {
+            order_discards(depth, seat, reps, moves);
+            c = moves[i];
+        }
         stats.nodes++;
         std::uint32_t old = play_to_trick(t, seat, player, c);
         u64 d = 0;
@@ -464,10 +468,6 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             return r;
         }
         all |= d;
-        if (order_later) {
-            n_moves = order_discards(depth, seat, reps, moves);
-            order_later = false;
-        }
     }
     // The cards known without a search count only now that none won.
     if (looked_up) {
