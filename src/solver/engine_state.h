@@ -129,6 +129,7 @@ struct engine_state final : searcher {
     int order_leads(int leader, u64 reps, int skip, int* moves) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
     int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
+    void contested_groups(int depth, int seat, u64 reps, u64 groups[3]) const;
     int order_discards(int depth, int seat, u64 reps, int moves[13]) const;
     u64 winning_ruffs(int depth, int seat, u64 reps) const;
     int first_discard(int player, int s, u64 m, int& key) const;

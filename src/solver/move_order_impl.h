@@ -175,8 +175,9 @@ inline int rising(u64 m, int* moves, int n) {
 
 }  // namespace
 
-// Second or third hand following with cards that take the trick.
-int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
+// Second or third hand following with cards that take the trick: its cards
+// in the three groups tried one after the other, each lowest first.
+void engine_state::contested_groups(int depth, int seat, u64 reps, u64 groups[3]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     int w = t.win_card;
@@ -188,26 +189,39 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
     u64 theirs = hand[next] & led;
     bool next_ruffs = theirs == 0 && (hand[next] & trump_suit) != 0 && ls != trumps;
     u64 winners = reps & above(w);
+    groups[2] = 0;
     if (((t.win_player ^ player) & 1) == 0) {
         // Third hand behind partner's winner: low, unless the fourth
         // hand beats it; then a card over the fourth hand's.
         bool safe = theirs != 0 ? highest(theirs) < w : !next_ruffs;
         u64 cover = safe ? 0 : theirs == 0 ? winners : reps & above(highest(theirs));
-        return rising(reps & ~cover, moves, rising(cover, moves, 0));
+        groups[0] = cover;
+        groups[1] = reps & ~cover;
+        return;
     }
     if (seat == 1) {
         // Partner sits last and takes the trick over anything the third
         // hand plays: low.
         u64 partners = hand[player ^ 2] & led;
         int over = theirs != 0 && highest(theirs) > w ? highest(theirs) : w;
-        if (!next_ruffs && partners != 0 && highest(partners) > over) return rising(reps, moves, 0);
+        if (!next_ruffs && partners != 0 && highest(partners) > over) {
+            groups[0] = reps;
+            groups[1] = 0;
+            return;
+        }
     }
     // The cheapest winner the next hand cannot beat first, then the
     // winners it can beat (which make it spend a higher card), then low.
     u64 hold = theirs != 0 ? winners & above(highest(theirs)) : next_ruffs ? 0 : winners;
-    int n = rising(hold, moves, 0);
-    n = rising(winners & ~hold, moves, n);
-    return rising(reps & ~winners, moves, n);
+    groups[0] = hold;
+    groups[1] = winners & ~hold;
+    groups[2] = reps & ~winners;
+}
+
+int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
+    u64 groups[3];
+    contested_groups(depth, seat, reps, groups);
+    return rising(groups[2], moves, rising(groups[1], moves, rising(groups[0], moves, 0)));
 }
 
 // A follower void in the suit led: the ruffs that win where the trick is
@@ -310,14 +324,17 @@ inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[
     return order_contested(depth, seat, reps, moves);
 }
 
-// The first card of order_follows, the others left out where that saves.
+// The first card of order_follows, the others left out.
 inline int engine_state::first_follow(int depth, int seat, u64 reps) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     if ((hand[player] & suit_mask(t.lead_suit)) == 0) return first_of_discards(depth, seat, reps);
-    int moves[13];
-    order_follows(depth, seat, reps, moves);
-    return moves[0];
+    u64 winners = reps & above(t.win_card);
+    if (winners == 0) return lowest(reps);
+    if (seat == 3) return lowest(((t.win_player ^ player) & 1) == 0 ? reps : winners);
+    u64 groups[3];
+    contested_groups(depth, seat, reps, groups);
+    return lowest(groups[0] != 0 ? groups[0] : groups[1] != 0 ? groups[1] : groups[2]);
 }
 
 }  // namespace solver::SOLVER_ISA
