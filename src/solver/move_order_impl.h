@@ -14,8 +14,9 @@ using namespace detail;
 namespace {
 
 // Up to 13 cards written to moves in falling order of score, the scores
-// kept alongside. The cards come lowest first and a card goes behind those
-// of its score, so a tie keeps the lower card first. Slot 0 of the scores
+// kept alongside. The cards come suit by suit, the lower suits first, and a
+// card goes behind those of its score, so a tie (the callers' scores tie
+// only across suits) keeps the lower card first. Slot 0 of the scores
 // holds one above any card's, so that the insertion stops there without a
 // count.
 struct order_keys {
@@ -114,8 +115,11 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
             if (low == high && high != second) top_card = low_card;
         }
         int offset = base * 16 + length;
-        for (m &= ~tried; m != 0; m &= m - 1) {
-            int c = lowest(m);
+        // High to low: a suit's cards of one score then come in falling
+        // order, each going last. Two cards of a suit never tie: their
+        // ranks differ by less than 16.
+        for (m &= ~tried; m != 0; m &= ~bit(highest(m))) {
+            int c = highest(m);
             int score = c == high ? top_card : c == low ? low_card : other;
             keys.add(c, score * 16 + offset + (c & 15));
         }
