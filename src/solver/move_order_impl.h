@@ -39,6 +39,12 @@ struct order_keys {
     }
 };
 
+// The cards of m lowest first at moves + n; the new count.
+inline int rising(u64 m, int* moves, int n) {
+    for (; m != 0; m &= m - 1) moves[n++] = lowest(m);
+    return n;
+}
+
 // The suits in which player holds no card, a bit per suit, from the
 // lengths' four bits per hand and suit.
 unsigned voids(u64 lengths, int player) {
@@ -55,6 +61,10 @@ constexpr int look_ahead_cards = 8;
 // The leads of reps but skip (a card already tried, or -1), the likely best
 // first.
 int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const {
+    u64 tried = skip >= 0 ? bit(skip) : 0;
+    // One lead or none: nothing to order.
+    u64 left = reps & ~tried;
+    if ((left & (left - 1)) == 0) return rising(left, moves, 0);
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -68,7 +78,6 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
     unsigned opponents_ruff = lho_ruffs | ruffs(rho);
     unsigned partner_ruffs = ruffs(partner) & ~lho_ruffs;
     u64 ours = hand[leader] | hand[partner];
-    u64 tried = skip >= 0 ? bit(skip) : 0;
     order_keys keys(moves);
     for (int s = 0; s < 4; s++) {
         u64 m = reps & suit_mask(s);
@@ -168,16 +177,6 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
         }
     }
 }
-
-namespace {
-
-// The cards of m lowest first at moves + n; the new count.
-inline int rising(u64 m, int* moves, int n) {
-    for (; m != 0; m &= m - 1) moves[n++] = lowest(m);
-    return n;
-}
-
-}  // namespace
 
 // Second or third hand following with cards that take the trick: its cards
 // in the three groups tried one after the other, each lowest first.
@@ -286,7 +285,14 @@ int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
 
 // A follower void in the suit led: a ruff that wins where the trick is
 // needed, the cheapest first; then discards and the other trumps by score.
+// The first card, first_of_discards', is already at moves[0]: with one card
+// more there is nothing to order.
 int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) const {
+    u64 others = reps & ~bit(moves[0]);
+    if ((others & (others - 1)) == 0) {
+        moves[1] = lowest(others);
+        return 2;
+    }
     int player = (tricks[depth].leader + seat) & 3;
     u64 good = winning_ruffs(depth, seat, reps);
     int n = rising(good, moves, 0);
@@ -311,13 +317,12 @@ int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) c
     return rising(rest & trump_suit, moves, n);
 }
 
-// The common cases inline: a follower with no card that takes the trick, or
-// last behind partner's winner, plays low first; last with winners, the
-// cheapest winner first.
+// A follower holding the suit led, the common cases inline: one with no
+// card that takes the trick, or last behind partner's winner, plays low
+// first; last with winners, the cheapest winner first.
 inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
-    if ((hand[player] & suit_mask(t.lead_suit)) == 0) return order_discards(depth, seat, reps, moves);
     // Following, reps lie in the suit led: above a ruff's card none does.
     u64 winners = reps & above(t.win_card);
     if (winners == 0) return rising(reps, moves, 0);
