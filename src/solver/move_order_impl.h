@@ -179,8 +179,10 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
 }
 
 // Second or third hand following with cards that take the trick: its cards
-// in the three groups tried one after the other, each lowest first.
-void engine_state::contested_groups(int depth, int seat, u64 reps, u64 groups[3]) const {
+// in the three groups tried one after the other, each lowest first. Inline
+// in its two callers, which keep the groups in registers.
+__attribute__((always_inline)) inline void engine_state::contested_groups(int depth, int seat, u64 reps,
+                                                                      u64 groups[3]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     int w = t.win_card;
@@ -221,7 +223,9 @@ void engine_state::contested_groups(int depth, int seat, u64 reps, u64 groups[3]
     groups[2] = reps & ~winners;
 }
 
-int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
+// Kept out of follow, where the writes of the three groups cost registers
+// the search needs.
+__attribute__((noinline)) int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
     u64 groups[3];
     contested_groups(depth, seat, reps, groups);
     return rising(groups[2], moves, rising(groups[1], moves, rising(groups[0], moves, 0)));
