@@ -137,7 +137,12 @@ struct engine_state final : searcher {
     int order_leads(int leader, u64 reps, int skip, int* moves) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
     int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
+    void contested_groups(int depth, int seat, u64 reps, u64 groups[3]) const;
     int order_discards(int depth, int seat, u64 reps, int moves[13]) const;
+    u64 winning_ruffs(int depth, int seat, u64 reps) const;
+    int first_discard(int player, int s, u64 m, int& key) const;
+    int first_of_discards(int depth, int seat, u64 reps) const;
+    int first_follow(int depth, int seat, u64 reps) const;
     void look_ahead(int depth, int target, int n_moves, int moves[13]);
 
     int suit_length(int player, int suit) const { return static_cast<int>(lengths >> (4 * (4 * player + suit)) & 15); }
