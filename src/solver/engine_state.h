@@ -61,7 +61,7 @@ struct trick_frame {
     int lead_suit;
     int win_card;    // the card winning so far
     int win_player;  // and who played it
-    int cards[4];    // by seat from the leader
+    u64 alive;       // the cards held when it started
 };
 
 // Tricks a hand can cash: per suit the count and the card whose place it

@@ -107,9 +107,10 @@ void engine_state::load(const position& p) {
     root_played = p.n_played;
     trick_frame& t = tricks[0];
     t.leader = p.trick_leader & 3;
+    t.alive = remaining;
     for (int k = 0; k < p.n_played; k++) {
         int c = p.played[k];
-        t.cards[k] = c;
+        t.alive |= bit(c);
         if (k == 0) {
             t.lead_suit = c >> 4;
             t.win_card = c;
@@ -157,7 +158,6 @@ __attribute__((always_inline)) inline void engine_state::unplay(int player, int 
 // restores the winner when it takes the card back.
 __attribute__((always_inline)) inline std::uint32_t engine_state::play_to_trick(trick_frame& t, int seat, int player,
                                                                                int card) {
-    t.cards[seat] = card;
     if (seat == 0) {
         t.lead_suit = card >> 4;
         t.win_card = card;
@@ -326,6 +326,7 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     unsigned key = table_key(leader, remaining);
 
     u64 reps = representatives(h, h, remaining);
+    t.alive = remaining;
     int first = -1;
     if (best != no_best) {
         u64 held = remaining & suit_mask(best >> 4);
@@ -390,9 +391,9 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     u64 h = hand[player];
     u64 same = h & suit_mask(t.lead_suit);
     u64 legal = same != 0 ? same : h;
-    u64 played = 0;
-    for (int k = 0; k < seat; k++) played |= bit(t.cards[k]);
-    u64 alive = remaining | played;
+    // The cards held at the trick's start, and those played to it since.
+    u64 alive = t.alive;
+    u64 played = alive & ~remaining;
     u64 reps = representatives(legal, h, alive);
     bool ns = (player & 1) == 0;
     int saved_card = t.win_card;
