@@ -60,7 +60,7 @@ struct trick_frame {
     int leader;
     int lead_suit;
     int win_card;    // the card winning so far
-    int win_player;  // and who played it
+    int win_player;  // and who played it (next to it: the search saves both as one word)
     u64 alive;       // the cards held when it started
 };
 

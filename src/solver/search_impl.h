@@ -5,6 +5,7 @@
 // hold), so that a table entry serves every position that agrees there.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 
 #include "solver/engine_state.h"
@@ -381,6 +382,8 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     return result;
 }
 
+static_assert(offsetof(trick_frame, win_player) == offsetof(trick_frame, win_card) + sizeof(int));
+
 bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
@@ -396,8 +399,9 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     u64 played = alive & ~remaining;
     u64 reps = representatives(legal, h, alive);
     bool ns = (player & 1) == 0;
-    int saved_card = t.win_card;
-    int saved_player = t.win_player;
+    // The trick's winner so far, its card and player copied as one word.
+    std::uint64_t saved_winner;
+    std::memcpy(&saved_winner, &t.win_card, sizeof saved_winner);
 
     int moves[13];
     int n_moves = 0;
@@ -434,8 +438,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
             first_search = false;
             if (won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
         }
-        t.win_card = saved_card;
-        t.win_player = saved_player;
+        std::memcpy(&t.win_card, &saved_winner, sizeof saved_winner);
         unplay(player, c, old);
         if (r == ns) {
             deciding = d;
