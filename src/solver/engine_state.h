@@ -60,8 +60,8 @@ struct trick_frame {
     int leader;
     int lead_suit;
     int win_card;    // the card winning so far
-    int win_player;  // and who played it
-    int cards[4];    // by seat from the leader
+    int win_player;  // and who played it (next to it: the search saves both as one word)
+    u64 alive;       // the cards held when it started
 };
 
 // Tricks a hand can cash: per suit the count and the card whose place it
@@ -88,6 +88,17 @@ struct taken_miss {
     }
 };
 
+// The fourth hand's lookups of the next trick start after each of its
+// cards: 1 or 0 where the table or the cut-offs settle it, -1 where not;
+// the cards that decided it, but an entry's places worked out into cards
+// only where used; the table's best lead there.
+struct follow_lookups {
+    int known[13];
+    u64 deciding[13];
+    u64 places[13][2];
+    int best[13];
+};
+
 struct engine_state final : searcher {
     explicit engine_state(std::size_t table_bytes) : table(table_bytes) {}
 
@@ -110,9 +121,12 @@ struct engine_state final : searcher {
     void clear() override { table.clear(); }
 
     int settle(int depth, int target, u64& deciding, int& best);
-    int settle_deferring(int depth, int target, u64& deciding, int& best, u64 places[2]);
     template <bool defer>
-    int settle_at(int depth, int target, u64& deciding, int& best, u64 places[2]);
+    int look_up(u64 lens, unsigned key, const u64 words[2], int target, u64 cards_left, u64& deciding, int& best,
+                u64 places[2]);
+    int cut_off_entry(int leader, int n, int target, unsigned key, const u64 words[2], u64& deciding);
+    bool look_up_follows(int depth, int target, int n_moves, int moves[13], u64 reps, u64 played, follow_lookups& out,
+                         u64& deciding);
     bool lead(int depth, int target, u64& deciding);
     bool search_lead(int depth, int target, u64& deciding, int best);
     bool follow(int depth, int seat, int target, u64& deciding);
@@ -146,12 +160,13 @@ struct engine_state final : searcher {
     void look_ahead(int depth, int target, int n_moves, int moves[13]);
 
     int suit_length(int player, int suit) const { return static_cast<int>(lengths >> (4 * (4 * player + suit)) & 15); }
+    std::uint32_t owners_without(int card) const;
     std::uint32_t play(int player, int card);
     void unplay(int player, int card, std::uint32_t old_owners);
     std::uint32_t play_to_trick(trick_frame& t, int seat, int player, int card);
     int close_trick(int depth, int target);
     void owner_words(u64 words[2]) const;
-    unsigned table_key(int leader) const;
+    unsigned table_key(int leader, u64 cards_left) const;
     u64 cards_of_mask(const u64 mask[2]) const;
     u64 cards_of_mask(const u64 mask[2], u64 cards_left) const;
     void mask_of_cards(u64 cards, u64 mask[2]) const;
