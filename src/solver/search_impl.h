@@ -389,7 +389,9 @@ static_assert(offsetof(trick_frame, win_player) == offsetof(trick_frame, win_car
 bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
-    if (seat < 3 && options.quick_tricks) {
+    // Third hand's test settles too few tricks with more than five cards
+    // left to pay for itself: the fourth hand's lookups find most of them.
+    if ((seat == 1 || (seat == 2 && detail::count(hand[player]) <= 5)) && options.quick_tricks) {
         int known = trick_taken(depth, seat, target, deciding);
         if (known >= 0) return known == 1;
     }
