@@ -157,7 +157,7 @@ int main() {
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (failures > 0) {
-        std::fprintf(stderr, "pgo_train: %d answers of the engine disagree: no profile is made\n", failures);
+        std::fprintf(stderr, "pgo_train: %d answers of the engine disagree: the build stops here\n", failures);
         return 1;
     }
     std::printf("pgo_train: the engine's training run took %.1f s\n", s);
