@@ -148,12 +148,12 @@ int main() {
     random_source random{20261224};
     {
         solver::engine engine;
-        tables_and_counts(engine, random, 48);
-        lines_of_play(engine, random, 6);
+        tables_and_counts(engine, random, 24);
+        lines_of_play(engine, random, 3);
     }
     {
         solver::engine engine(solver::default_table_bytes, true);
-        tables_and_counts(engine, random, 8);
+        tables_and_counts(engine, random, 4);
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (failures > 0) {
