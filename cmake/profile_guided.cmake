@@ -15,8 +15,8 @@
 # it never ran would be laid out as cold code.
 
 # The copy: the engine alone, with counters, and the training program.
-macro(dd_pgo_training_copy)
-  file(GLOB engine_sources ${PROJECT_SOURCE_DIR}/src/solver/*.cpp)
+function(dd_pgo_training_copy)
+  file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/solver/*.cpp)
   add_library(ddcore STATIC ${engine_sources})
   target_include_directories(ddcore PUBLIC src)
   find_package(Threads REQUIRED)
@@ -26,11 +26,11 @@ macro(dd_pgo_training_copy)
   add_executable(dd_pgo_train tools/pgo_train.cpp)
   target_link_libraries(dd_pgo_train PRIVATE ddcore)
   target_link_options(dd_pgo_train PRIVATE -fprofile-generate)
-endmacro()
+endfunction()
 
 # This build's side: the copy, its training, and the engine objects built
 # with the profile.
-macro(dd_pgo_build)
+function(dd_pgo_build)
   get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
   if(DD_PGO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND build_type STREQUAL "RELEASE" AND NOT DD_SANITIZE
@@ -65,4 +65,4 @@ macro(dd_pgo_build)
     add_dependencies(ddcore dd_pgo_profile)
     message(STATUS "The engine is optimised by the profile of a training run (-DDD_PGO=OFF builds it without)")
   endif()
-endmacro()
+endfunction()
