@@ -67,7 +67,7 @@ unsigned signature_hits(const table_block& b, std::uint32_t sign) {
         if (((b.signs[k] ^ sign) & b.sign_places[k]) == 0) hits |= 1u << k;
     }
 #endif
-    return hits & ((1u << b.n) - 1);
+    return hits & b.used;
 }
 }  // namespace
 
@@ -150,23 +150,26 @@ __attribute__((always_inline)) inline const table_entry* transposition_table::fi
     std::uint32_t sign = signature(owners);
     std::uint64_t tag = tag_of(lengths, key);
     std::uint32_t* head = &heads_[bucket_of(tag)];
-    std::uint32_t* link = head;
-    for (std::uint32_t i = *head; i != 0; link = &blocks_[i].next, i = *link) {
+    for (std::uint32_t i = *head; i != 0; i = blocks_[i].next) {
         table_block& b = blocks_[i];
         if (b.tag != tag) continue;
-        // A block's entries newest first, as they were stored.
+        // A block's entries newest first: they are stored from the last
+        // place down.
         const table_entry* entries = b.entries;
         for (unsigned hits = signature_hits(b, sign); hits != 0;) {
-            int k = 31 - __builtin_clz(hits);
-            hits &= ~(1u << k);
+            int k = __builtin_ctz(hits);
+            hits &= hits - 1;
             const table_entry& e = entries[k];
             if ((owners[0] & e.mask[0]) != e.owners[0] || (owners[1] & e.mask[1]) != e.owners[1]) continue;
             if (e.lower() >= target || e.upper() < target) {
                 // A block that settles a position is likely to settle the
                 // next ones near it: to the front of its chain. Any order
                 // of the chain is sound, and the one block with room is
-                // still found by a store's walk.
-                if (link != head) {
+                // still found by a store's walk. The link to it is looked
+                // for again only here, as most hits are in the first block.
+                if (*head != i) {
+                    std::uint32_t* link = head;
+                    while (*link != i) link = &blocks_[*link].next;
                     *link = b.next;
                     b.next = *head;
                     *head = i;
@@ -212,12 +215,15 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         room = &blocks_[++used_];
         room->tag = tag;
         room->n = 0;
+        room->used = 0;
         room->next = heads_[bucket];
         heads_[bucket] = static_cast<std::uint32_t>(used_);
     }
-    room->signs[room->n] = sign;
-    room->sign_places[room->n] = signature(mask);
-    table_entry& e = room->entries[room->n++];
+    int k = block_entries - 1 - room->n++;
+    room->used = static_cast<std::uint16_t>(room->used | 1u << k);
+    room->signs[k] = sign;
+    room->sign_places[k] = signature(mask);
+    table_entry& e = room->entries[k];
     e.mask[0] = mask[0];
     e.mask[1] = mask[1];
     e.owners[0] = own0;
