@@ -5,6 +5,7 @@
 // hold), so that a table entry serves every position that agrees there.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 
 #include "solver/engine_state.h"
@@ -107,9 +108,10 @@ void engine_state::load(const position& p) {
     root_played = p.n_played;
     trick_frame& t = tricks[0];
     t.leader = p.trick_leader & 3;
+    t.alive = remaining;
     for (int k = 0; k < p.n_played; k++) {
         int c = p.played[k];
-        t.cards[k] = c;
+        t.alive |= bit(c);
         if (k == 0) {
             t.lead_suit = c >> 4;
             t.win_card = c;
@@ -121,18 +123,24 @@ void engine_state::load(const position& p) {
     }
 }
 
+// The owners of card's suit once it is played: its two bits go, at place j
+// from the top, and the places below move up.
+__attribute__((always_inline)) inline std::uint32_t engine_state::owners_without(int card) const {
+    std::uint32_t old = owners[card >> 4];
+    int j = detail::count(remaining & above(card));
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    // The other places packed together, back to the top.
+    return __builtin_ia32_pext_si(old, ~(0xC0000000u >> (2 * j))) << 2;
+#else
+    return (old & ~(0xFFFFFFFFu >> (2 * j))) | ((old & (0x3FFFFFFFu >> (2 * j))) << 2);
+#endif
+}
+
 // Inlined: the search plays and takes back a card at every node and lookup.
 __attribute__((always_inline)) inline std::uint32_t engine_state::play(int player, int card) {
     int s = card >> 4;
     std::uint32_t old = owners[s];
-    // The card's two bits go, at place j from the top; the places below move up.
-    int j = detail::count(remaining & above(card));
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-    // The other places packed together, back to the top.
-    owners[s] = __builtin_ia32_pext_si(old, ~(0xC0000000u >> (2 * j))) << 2;
-#else
-    owners[s] = (old & ~(0xFFFFFFFFu >> (2 * j))) | ((old & (0x3FFFFFFFu >> (2 * j))) << 2);
-#endif
+    owners[s] = owners_without(card);
     hand[player] ^= bit(card);
     remaining ^= bit(card);
     lengths -= u64{1} << (4 * (4 * player + s));
@@ -151,7 +159,6 @@ __attribute__((always_inline)) inline void engine_state::unplay(int player, int 
 // restores the winner when it takes the card back.
 __attribute__((always_inline)) inline std::uint32_t engine_state::play_to_trick(trick_frame& t, int seat, int player,
                                                                                int card) {
-    t.cards[seat] = card;
     if (seat == 0) {
         t.lead_suit = card >> 4;
         t.win_card = card;
@@ -207,8 +214,8 @@ void engine_state::mask_of_cards(u64 cards, u64 mask[2]) const {
 // Once the last trump is gone a position plays as at no trumps, and shares
 // its entries: every position an entry matches has the same lengths, so no
 // trumps either.
-unsigned engine_state::table_key(int leader) const {
-    int strain = (remaining & trump_suit) == 0 ? no_trumps : trumps;
+unsigned engine_state::table_key(int leader, u64 cards_left) const {
+    int strain = (cards_left & trump_suit) == 0 ? no_trumps : trumps;
     return static_cast<unsigned>(leader | strain << 2);
 }
 
@@ -247,21 +254,7 @@ int engine_state::count(int guess) {
 
 // What a trick start's question comes to without searching it: 1 yes, 0
 // no (deciding set), or -1 unknown, with the table's best lead in best.
-int engine_state::settle(int depth, int target, u64& deciding, int& best) {
-    return settle_at<false>(depth, target, deciding, best, nullptr);
-}
-
-// The same, but an entry found gives its places instead of its deciding
-// cards (places 0 otherwise): the caller works the cards out only when it
-// needs them.
-int engine_state::settle_deferring(int depth, int target, u64& deciding, int& best, u64 places[2]) {
-    return settle_at<true>(depth, target, deciding, best, places);
-}
-
-template <bool defer>
-__attribute__((always_inline)) inline int engine_state::settle_at(int depth, int target, u64& deciding, int& best,
-                                                                  u64 places[2]) {
-    if constexpr (defer) places[0] = places[1] = 0;
+__attribute__((always_inline)) inline int engine_state::settle(int depth, int target, u64& deciding, int& best) {
     int leader = tricks[depth].leader;
     int n = detail::count(hand[leader]);
     deciding = 0;
@@ -271,35 +264,51 @@ __attribute__((always_inline)) inline int engine_state::settle_at(int depth, int
 
     u64 words[2];
     owner_words(words);
-    unsigned key = table_key(leader);
-    if (const table_entry* e = table.find(lengths, key, words, target, best)) {
-        stats.table_hits++;
-        u64 at[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
-        if (defer && options.partition) {
-            places[0] = at[0];
-            places[1] = at[1];
-        } else {
-            deciding = options.partition ? cards_of_mask(at) : remaining;
-        }
-        return e->lower() >= target ? 1 : 0;
-    }
-    if (options.quick_tricks) {
-        int known = cut_off(leader, n, target, deciding);
-        if (known >= 0) {
-            if (!options.partition) deciding = remaining;
-            // Kept as an entry: the cut-off holds wherever the owners agree
-            // at its deciding places, as its parents rely on, and a lookup
-            // costs less than working it out again.
-            u64 mask[2];
-            mask_of_cards(deciding, mask);
-            table.store(lengths, key, words, mask, known == 1, known == 1 ? target : target - 1, no_best);
-            return known;
-        }
-    }
-    return -1;
+    unsigned key = table_key(leader, remaining);
+    int known = look_up<false>(lengths, key, words, target, remaining, deciding, best, nullptr);
+    if (known >= 0) return known;
+    return cut_off_entry(leader, n, target, key, words, deciding);
 }
 
-bool engine_state::lead(int depth, int target, u64& deciding) {
+// The table's answer at a trick start with these lengths, key and owners
+// and cards_left held: 1 yes, 0 no, -1 none. With defer an entry found
+// gives its places instead of its deciding cards (places 0 otherwise): the
+// caller works the cards out only when it needs them.
+template <bool defer>
+__attribute__((always_inline)) inline int engine_state::look_up(u64 lens, unsigned key, const u64 words[2], int target,
+                                                                u64 cards_left, u64& deciding, int& best,
+                                                                u64 places[2]) {
+    if constexpr (defer) places[0] = places[1] = 0;
+    const table_entry* e = table.find(lens, key, words, target, best);
+    if (e == nullptr) return -1;
+    stats.table_hits++;
+    u64 at[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
+    if (defer && options.partition) {
+        places[0] = at[0];
+        places[1] = at[1];
+    } else {
+        deciding = options.partition ? cards_of_mask(at, cards_left) : cards_left;
+    }
+    return e->lower() >= target ? 1 : 0;
+}
+
+// The cut-offs at the trick start played to (its key and owner words
+// given): 1 or 0 as they settle it, -1 unknown.
+inline int engine_state::cut_off_entry(int leader, int n, int target, unsigned key, const u64 words[2], u64& deciding) {
+    if (!options.quick_tricks) return -1;
+    int known = cut_off(leader, n, target, deciding);
+    if (known < 0) return -1;
+    if (!options.partition) deciding = remaining;
+    // Kept as an entry: the cut-off holds wherever the owners agree at its
+    // deciding places, as its parents rely on, and a lookup costs less than
+    // working it out again.
+    u64 mask[2];
+    mask_of_cards(deciding, mask);
+    table.store(lengths, key, words, mask, known == 1, known == 1 ? target : target - 1, no_best);
+    return known;
+}
+
+__attribute__((always_inline)) inline bool engine_state::lead(int depth, int target, u64& deciding) {
     int best = no_best;
     int known = settle(depth, target, deciding, best);
     if (known >= 0) return known == 1;
@@ -315,9 +324,10 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     bool ns = (leader & 1) == 0;
     u64 words[2];
     owner_words(words);
-    unsigned key = table_key(leader);
+    unsigned key = table_key(leader, remaining);
 
     u64 reps = representatives(h, h, remaining);
+    t.alive = remaining;
     int first = -1;
     if (best != no_best) {
         u64 held = remaining & suit_mask(best >> 4);
@@ -329,9 +339,11 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     if (first >= 0) moves[n_moves++] = first;
     u64 others = reps & ~(first >= 0 ? bit(first) : 0);
     // The table's best lead needs no look ahead, and usually cuts: the
-    // others are ordered only once it has failed.
-    bool order_later = options.ordering && first >= 0;
-    if (options.ordering && first < 0) {
+    // others are ordered only when reached (-1 in their place).
+    if (options.ordering && first >= 0) {
+        moves[1] = -1;
+        n_moves = detail::count(reps);
+    } else if (options.ordering) {
         n_moves = order_leads(leader, others, -1, moves);
         if (detail::count(h) >= look_ahead_cards) look_ahead(depth, target, n_moves, moves);
     } else if (!options.ordering) {
@@ -343,6 +355,10 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     int best_card = -1;
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
+        if (c < 0) {
+            order_leads(leader, reps, moves[0], moves + 1);
+            c = moves[i];
+        }
         stats.nodes++;
         std::uint32_t old = play_to_trick(t, 0, leader, c);
         u64 d = 0;
@@ -355,10 +371,6 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
             break;
         }
         all |= d;
-        if (order_later) {
-            n_moves += order_leads(leader, reps, first, moves + 1);
-            order_later = false;
-        }
     }
     if (best_card < 0) all = cover_runs(h, remaining, all);
     if (!options.partition) all = remaining;
@@ -372,6 +384,8 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     return result;
 }
 
+static_assert(offsetof(trick_frame, win_player) == offsetof(trick_frame, win_card) + sizeof(int));
+
 bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
@@ -382,19 +396,27 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     u64 h = hand[player];
     u64 same = h & suit_mask(t.lead_suit);
     u64 legal = same != 0 ? same : h;
-    u64 played = 0;
-    for (int k = 0; k < seat; k++) played |= bit(t.cards[k]);
-    u64 alive = remaining | played;
+    // The cards held at the trick's start, and those played to it since.
+    u64 alive = t.alive;
+    u64 played = alive & ~remaining;
     u64 reps = representatives(legal, h, alive);
     bool ns = (player & 1) == 0;
-    int saved_card = t.win_card;
-    int saved_player = t.win_player;
+    // The trick's winner so far, its card and player copied as one word.
+    std::uint64_t saved_winner;
+    std::memcpy(&saved_winner, &t.win_card, sizeof saved_winner);
 
     int moves[13];
     int n_moves = 0;
-    // A single card needs no order.
+    // A single card needs no order. A void hand usually cuts on its first
+    // card: the others are ordered only when reached (-1 in their place).
     if (options.ordering && (reps & (reps - 1)) != 0) {
-        n_moves = order_follows(depth, seat, reps, moves);
+        if (same == 0) {
+            moves[0] = first_of_discards(depth, seat, reps);
+            moves[1] = -1;
+            n_moves = detail::count(reps);
+        } else {
+            n_moves = order_follows(depth, seat, reps, moves);
+        }
     } else {
         for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
@@ -402,35 +424,19 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     // The fourth hand first looks up every card's next trick start: one that
     // settles the question its way saves the search. Near the end the
     // searches are small and the lookups cost more than they save.
-    int known[13];
-    u64 known_deciding[13];
-    u64 known_places[13][2];  // and the entry's places, worked out into cards only where used
-    int known_best[13];
+    follow_lookups found;
     bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 2;
-    if (looked_up) {
-        for (int i = 0; i < n_moves; i++) {
-            int c = moves[i];
-            std::uint32_t old = play_to_trick(t, 3, player, c);
-            u64 d = 0;
-            known_best[i] = no_best;
-            known[i] = settle_deferring(depth + 1, close_trick(depth, target), d, known_best[i], known_places[i]);
-            if (known[i] >= 0 && won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
-            known_deciding[i] = d;
-            t.win_card = saved_card;
-            t.win_player = saved_player;
-            unplay(player, c, old);
-            if (known[i] == (ns ? 1 : 0)) {
-                deciding = d | cards_of_mask(known_places[i], remaining & ~bit(c));
-                return ns;
-            }
-        }
-    }
+    if (looked_up && look_up_follows(depth, target, n_moves, moves, reps, played, found, deciding)) return ns;
 
     u64 all = 0;
     bool first_search = true;
     for (int i = 0; i < n_moves; i++) {
-        if (looked_up && known[i] >= 0) continue;
+        if (looked_up && found.known[i] >= 0) continue;
         int c = moves[i];
+        if (c < 0) {
+            order_discards(depth, seat, reps, moves);
+            c = moves[i];
+        }
         stats.nodes++;
         std::uint32_t old = play_to_trick(t, seat, player, c);
         u64 d = 0;
@@ -440,13 +446,12 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         } else {
             int next_target = close_trick(depth, target);
             // Searching the cards before may have taught the table this one.
-            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, known_best[i])
+            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, found.best[i])
                                           : lead(depth + 1, next_target, d);
             first_search = false;
             if (won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
         }
-        t.win_card = saved_card;
-        t.win_player = saved_player;
+        std::memcpy(&t.win_card, &saved_winner, sizeof saved_winner);
         unplay(player, c, old);
         if (r == ns) {
             deciding = d;
@@ -457,11 +462,65 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     // The cards known without a search count only now that none won.
     if (looked_up) {
         for (int i = 0; i < n_moves; i++) {
-            if (known[i] >= 0) all |= known_deciding[i] | cards_of_mask(known_places[i], remaining & ~bit(moves[i]));
+            if (found.known[i] >= 0)
+                all |= found.deciding[i] | cards_of_mask(found.places[i], remaining & ~bit(moves[i]));
         }
     }
     deciding = cover_runs(legal, alive, all);
     return !ns;
+}
+
+// The fourth hand's lookups: each card's next trick start looked up without
+// playing the card, which only the cut-offs need; the lengths, owners and
+// key it makes are worked out from the ones before. True when a card
+// settles the question the fourth hand's way, with its deciding cards.
+__attribute__((always_inline)) inline bool engine_state::look_up_follows(int depth, int target, int n_moves, int moves[13],
+                                                            u64 reps, u64 played, follow_lookups& out, u64& deciding) {
+    const trick_frame& t = tricks[depth];
+    int player = (t.leader + 3) & 3;
+    bool ns = (player & 1) == 0;
+    // Every hand holds as many cards at the next trick start; the caller
+    // asks with three or more in hand, so the last trick is never one.
+    int n = detail::count(hand[player]) - 1;
+    u64 words[2];
+    owner_words(words);
+    for (int i = 0; i < n_moves; i++) {
+        int c = moves[i];
+        if (c < 0) {
+            order_discards(depth, 3, reps, moves);
+            c = moves[i];
+        }
+        int s = c >> 4;
+        bool takes = beats(c, t.win_card, trumps);
+        int winner = takes ? player : t.win_player;
+        int win_card = takes ? c : t.win_card;
+        int next_target = target - ((winner & 1) == 0 ? 1 : 0);
+        u64 d = 0;
+        out.best[i] = no_best;
+        out.places[i][0] = out.places[i][1] = 0;
+        int known = next_target <= 0 ? 1 : 0;
+        if (next_target > 0 && next_target <= n) {
+            u64 after[2] = {words[0], words[1]};
+            after[s >> 1] ^= u64{owners[s] ^ owners_without(c)} << (s & 1 ? 0 : 32);
+            u64 lens = lengths - (u64{1} << (4 * (4 * player + s)));
+            u64 cards_left = remaining & ~bit(c);
+            unsigned key = table_key(winner, cards_left);
+            known = look_up<true>(lens, key, after, next_target, cards_left, d, out.best[i], out.places[i]);
+            if (known < 0 && options.quick_tricks) {
+                std::uint32_t old = play(player, c);
+                known = cut_off_entry(winner, n, next_target, key, after, d);
+                unplay(player, c, old);
+            }
+        }
+        if (known >= 0 && won_by_rank(played | bit(c), win_card)) d |= bit(win_card);
+        out.known[i] = known;
+        out.deciding[i] = d;
+        if (known == (ns ? 1 : 0)) {
+            deciding = d | cards_of_mask(out.places[i], remaining & ~bit(c));
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace solver::SOLVER_ISA
