@@ -53,15 +53,19 @@ std::uint32_t signature(const std::uint64_t w[2]) {
 unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
 #if defined(__SSE2__)
-    static_assert(block_entries % 4 == 0);
+    static_assert(block_entries == 12);
     __m128i p = _mm_set1_epi32(static_cast<int>(sign));
     __m128i zero = _mm_setzero_si128();
-    for (int k = 0; k < block_entries; k += 4) {
-        __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
-        __m128i places = _mm_load_si128(reinterpret_cast<const __m128i*>(b.sign_places + k));
-        __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), places), zero);
-        hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
+    __m128i same[3];
+    for (int g = 0; g < 3; g++) {
+        __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + 4 * g));
+        __m128i places = _mm_load_si128(reinterpret_cast<const __m128i*>(b.sign_places + 4 * g));
+        same[g] = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), places), zero);
     }
+    // The twelve answers narrowed to a byte each, in order, for one mask
+    // (its top four bits repeat the last four).
+    __m128i words = _mm_packs_epi32(same[0], same[1]);
+    hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(words, _mm_packs_epi32(same[2], same[2]))));
 #else
     for (int k = 0; k < block_entries; k++) {
         if (((b.signs[k] ^ sign) & b.sign_places[k]) == 0) hits |= 1u << k;
