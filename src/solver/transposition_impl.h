@@ -89,7 +89,9 @@ transposition_table::transposition_table(std::size_t bytes) {
     std::size_t head_bytes = std::size_t{4} << max_bucket_bits_;
     std::size_t rest = bytes > head_bytes + 256 * block_bytes ? bytes - head_bytes : 256 * block_bytes;
     capacity_ = rest / block_bytes;
-    if (capacity_ > 0xFFFFFFF0u) capacity_ = 0xFFFFFFF0u;
+    // Links are the blocks' offsets in bytes, 32 bits.
+    constexpr std::size_t most = 0xFFFFFFFFu / sizeof(table_block);
+    if (capacity_ > most) capacity_ = most;
     capacity_--;  // for block 0
     constexpr std::size_t huge = std::size_t{2} << 20;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -154,8 +156,8 @@ __attribute__((always_inline)) inline const table_entry* transposition_table::fi
     std::uint32_t sign = signature(owners);
     std::uint64_t tag = tag_of(lengths, key);
     std::uint32_t* head = &heads_[bucket_of(tag)];
-    for (std::uint32_t i = *head; i != 0; i = blocks_[i].next) {
-        table_block& b = blocks_[i];
+    for (std::uint32_t i = *head; i != 0; i = block_at(i).next) {
+        table_block& b = block_at(i);
         if (b.tag != tag) continue;
         // A block's entries newest first: they are stored from the last
         // place down.
@@ -173,7 +175,7 @@ __attribute__((always_inline)) inline const table_entry* transposition_table::fi
                 // for again only here, as most hits are in the first block.
                 if (*head != i) {
                     std::uint32_t* link = head;
-                    while (*link != i) link = &blocks_[*link].next;
+                    while (*link != i) link = &block_at(*link).next;
                     *link = b.next;
                     b.next = *head;
                     *head = i;
@@ -201,7 +203,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     // block of the key at every store.
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
-        table_block& b = blocks_[i];
+        table_block& b = block_at(i);
         i = b.next;
         if (b.tag == tag && b.n < block_entries) {
             room = &b;
@@ -221,7 +223,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         room->n = 0;
         room->used = 0;
         room->next = heads_[bucket];
-        heads_[bucket] = static_cast<std::uint32_t>(used_);
+        heads_[bucket] = static_cast<std::uint32_t>(used_ * sizeof(table_block));
     }
     int k = block_entries - 1 - room->n++;
     room->used = static_cast<std::uint16_t>(room->used | 1u << k);
@@ -245,7 +247,7 @@ void transposition_table::grow() {
     for (std::size_t i = 1; i <= used_; i++) {
         std::uint32_t& head = heads_[bucket_of(blocks_[i].tag)];
         blocks_[i].next = head;
-        head = static_cast<std::uint32_t>(i);
+        head = static_cast<std::uint32_t>(i * sizeof(table_block));
     }
 }
 
