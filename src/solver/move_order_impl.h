@@ -264,7 +264,7 @@ inline int engine_state::first_discard(int player, int s, u64 m, int& key) const
 
 // The first card of a void follower's order, without the rest: most of
 // these searches cut on it.
-int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
+__attribute__((always_inline)) inline int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
     u64 good = winning_ruffs(depth, seat, reps);
     if (good != 0) return lowest(good);
     u64 side = reps & ~trump_suit;
