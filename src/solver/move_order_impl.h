@@ -263,7 +263,7 @@ inline int engine_state::first_discard(int player, int s, u64 m, int& key) const
 }
 
 // The first card of a void follower's order, without the rest: most of
-// these searches cut on it.
+// these searches cut on it. Inline, as follow asks it of every void hand.
 __attribute__((always_inline)) inline int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
     u64 good = winning_ruffs(depth, seat, reps);
     if (good != 0) return lowest(good);
