@@ -124,13 +124,16 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
             if (low == high && high != second) top_card = low_card;
         }
         int offset = base * 16 + length;
-        // High to low: a suit's cards of one score then come in falling
-        // order, each going last. Two cards of a suit never tie: their
-        // ranks differ by less than 16.
-        for (m &= ~tried; m != 0; m &= ~bit(highest(m))) {
+        // The suit's top and low cards, then the others high to low, so
+        // that these come in falling order, each going last. The order of a
+        // suit's cards does not matter: two of them never tie, their ranks
+        // differing by less than 16.
+        m &= ~tried;
+        if ((m & bit(high)) != 0) keys.add(high, top_card * 16 + offset + (high & 15));
+        if (low != high && (m & bit(low)) != 0) keys.add(low, low_card * 16 + offset + (low & 15));
+        for (m &= ~(bit(high) | bit(low)); m != 0; m &= ~bit(highest(m))) {
             int c = highest(m);
-            int score = c == high ? top_card : c == low ? low_card : other;
-            keys.add(c, score * 16 + offset + (c & 15));
+            keys.add(c, other * 16 + offset + (c & 15));
         }
     }
     return keys.n;
