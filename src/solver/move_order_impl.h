@@ -255,9 +255,9 @@ inline u64 engine_state::winning_ruffs(int depth, int seat, u64 reps) const {
     return (w >> 4) == trumps ? ruffs & above(w) : ruffs;
 }
 
-// A side suit's first discard, of m the player's cards there (its lowest),
-// with its key: the longest suit's first, the lower card on equal lengths,
-// and a suit's top (the player's only card there) after the others.
+// A side suit's first discard, of m the player's cards there: its lowest,
+// with its key. The longest suit's first, the lower card on equal lengths,
+// and last a suit where the player's one card is the suit's top.
 inline int engine_state::first_discard(int player, int s, u64 m, int& key) const {
     int c = lowest(m);
     bool top = (m & (m - 1)) == 0 && (remaining & suit_mask(s)) < bit(c) << 1;
@@ -292,7 +292,7 @@ __attribute__((always_inline)) inline int engine_state::first_of_discards(int de
 
 // A follower void in the suit led: a ruff that wins where the trick is
 // needed, the cheapest first; then discards and the other trumps by score.
-// The first card, first_of_discards', is already at moves[0]: with one card
+// The first card (first_of_discards') is already at moves[0]: with one card
 // more there is nothing to order.
 int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) const {
     u64 others = reps & ~bit(moves[0]);
@@ -340,7 +340,9 @@ inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[
     return order_contested(depth, seat, reps, moves);
 }
 
-// The first card of order_follows, the others left out.
+// The card a follower tries first (order_follows' first, or
+// first_of_discards' where void), the others left out: look-ahead plays no
+// other.
 inline int engine_state::first_follow(int depth, int seat, u64 reps) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
