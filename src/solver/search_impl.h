@@ -265,30 +265,20 @@ __attribute__((always_inline)) inline int engine_state::settle(int depth, int ta
     u64 words[2];
     owner_words(words);
     unsigned key = table_key(leader, remaining);
-    int known = look_up<false>(lengths, key, words, target, remaining, deciding, best, nullptr);
+    int known = look_up(lengths, key, words, target, remaining, deciding, best);
     if (known >= 0) return known;
     return cut_off_entry(leader, n, target, key, words, deciding);
 }
 
 // The table's answer at a trick start with these lengths, key and owners
-// and cards_left held: 1 yes, 0 no, -1 none. With defer an entry found
-// gives its places instead of its deciding cards (places 0 otherwise): the
-// caller works the cards out only when it needs them.
-template <bool defer>
+// and cards_left held: 1 yes, 0 no (deciding set), -1 none.
 __attribute__((always_inline)) inline int engine_state::look_up(u64 lens, unsigned key, const u64 words[2], int target,
-                                                                u64 cards_left, u64& deciding, int& best,
-                                                                u64 places[2]) {
-    if constexpr (defer) places[0] = places[1] = 0;
+                                                                u64 cards_left, u64& deciding, int& best) {
     const table_entry* e = table.find(lens, key, words, target, best);
     if (e == nullptr) return -1;
     stats.table_hits++;
     u64 at[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
-    if (defer && options.partition) {
-        places[0] = at[0];
-        places[1] = at[1];
-    } else {
-        deciding = options.partition ? cards_of_mask(at, cards_left) : cards_left;
-    }
+    deciding = options.partition ? cards_of_mask(at, cards_left) : cards_left;
     return e->lower() >= target ? 1 : 0;
 }
 
@@ -447,12 +437,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         all |= d;
     }
     // The cards known without a search count only now that none won.
-    if (looked_up) {
-        for (int i = 0; i < n_moves; i++) {
-            if (found.known[i] >= 0)
-                all |= found.deciding[i] | cards_of_mask(found.places[i], remaining & ~bit(moves[i]));
-        }
-    }
+    if (looked_up) all |= found.deciding;
     deciding = cover_runs(legal, alive, all);
     return !ns;
 }
@@ -471,6 +456,7 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
     int n = detail::count(hand[player]) - 1;
     u64 words[2];
     owner_words(words);
+    out.deciding = 0;
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
         int s = c >> 4;
@@ -480,7 +466,6 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
         int next_target = target - ((winner & 1) == 0 ? 1 : 0);
         u64 d = 0;
         out.best[i] = no_best;
-        out.places[i][0] = out.places[i][1] = 0;
         int known = next_target <= 0 ? 1 : 0;
         if (next_target > 0 && next_target <= n) {
             u64 after[2] = {words[0], words[1]};
@@ -488,7 +473,7 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
             u64 lens = lengths - (u64{1} << (4 * (4 * player + s)));
             u64 cards_left = remaining & ~bit(c);
             unsigned key = table_key(winner, cards_left);
-            known = look_up<true>(lens, key, after, next_target, cards_left, d, out.best[i], out.places[i]);
+            known = look_up(lens, key, after, next_target, cards_left, d, out.best[i]);
             if (known < 0 && options.quick_tricks) {
                 std::uint32_t old = play(player, c);
                 known = cut_off_entry(winner, n, next_target, key, after, d);
@@ -497,11 +482,11 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
         }
         if (known >= 0 && won_by_rank(played | bit(c), win_card)) d |= bit(win_card);
         out.known[i] = known;
-        out.deciding[i] = d;
         if (known == (ns ? 1 : 0)) {
-            deciding = d | cards_of_mask(out.places[i], remaining & ~bit(c));
+            deciding = d;
             return true;
         }
+        if (known >= 0) out.deciding |= d;
     }
     return false;
 }
