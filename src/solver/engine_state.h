@@ -84,12 +84,13 @@ struct taken_miss {
     u64 hands[4] = {};
 };
 
-// The fourth hand's lookups of the next trick start after each of its
-// cards: 1 or 0 where the table or the cut-offs settle it, -1 where not;
-// the table's best lead there; the cards that decided those settled.
+// What the fourth hand's lookups of the next trick start after each of its
+// cards leave: the cards that neither the table nor the cut-offs settle (a
+// bit per move), the table's best lead after the first of them, and the
+// cards that decided those settled.
 struct follow_lookups {
-    int known[13];
-    int best[13];
+    unsigned open;
+    int best;
     u64 deciding;
 };
 

@@ -405,14 +405,14 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     // The fourth hand first looks up every card's next trick start: one that
     // settles the question its way saves the search. Near the end the
     // searches are small and the lookups cost more than they save.
-    follow_lookups found;
+    follow_lookups found = {0, no_best, 0};
     bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 2;
     if (looked_up && look_up_follows(depth, target, n_moves, moves, played, found, deciding)) return ns;
 
     u64 all = 0;
     bool first_search = true;
     for (int i = 0; i < n_moves; i++) {
-        if (looked_up && found.known[i] >= 0) continue;
+        if (looked_up && (found.open >> i & 1) == 0) continue;
         int c = moves[i];
         stats.nodes++;
         std::uint32_t old = play_to_trick(t, seat, player, c);
@@ -423,7 +423,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         } else {
             int next_target = close_trick(depth, target);
             // Searching the cards before may have taught the table this one.
-            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, found.best[i])
+            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, found.best)
                                           : lead(depth + 1, next_target, d);
             first_search = false;
             if (won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
@@ -445,7 +445,8 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 // The fourth hand's lookups: each card's next trick start looked up without
 // playing the card, which only the cut-offs need; the lengths, owners and
 // key it makes are worked out from the ones before. True when a card
-// settles the question the fourth hand's way, with its deciding cards.
+// settles the question the fourth hand's way, with its deciding cards;
+// otherwise out (empty to begin with) tells what is left.
 __attribute__((always_inline)) inline bool engine_state::look_up_follows(int depth, int target, int n_moves, int moves[13],
                                                             u64 played, follow_lookups& out, u64& deciding) {
     const trick_frame& t = tricks[depth];
@@ -456,7 +457,6 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
     int n = detail::count(hand[player]) - 1;
     u64 words[2];
     owner_words(words);
-    out.deciding = 0;
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
         int s = c >> 4;
@@ -465,7 +465,7 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
         int win_card = takes ? c : t.win_card;
         int next_target = target - ((winner & 1) == 0 ? 1 : 0);
         u64 d = 0;
-        out.best[i] = no_best;
+        int best = no_best;
         int known = next_target <= 0 ? 1 : 0;
         if (next_target > 0 && next_target <= n) {
             u64 after[2] = {words[0], words[1]};
@@ -473,7 +473,7 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
             u64 lens = lengths - (u64{1} << (4 * (4 * player + s)));
             u64 cards_left = remaining & ~bit(c);
             unsigned key = table_key(winner, cards_left);
-            known = look_up(lens, key, after, next_target, cards_left, d, out.best[i]);
+            known = look_up(lens, key, after, next_target, cards_left, d, best);
             if (known < 0 && options.quick_tricks) {
                 std::uint32_t old = play(player, c);
                 known = cut_off_entry(winner, n, next_target, key, after, d);
@@ -481,12 +481,16 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
             }
         }
         if (known >= 0 && won_by_rank(played | bit(c), win_card)) d |= bit(win_card);
-        out.known[i] = known;
         if (known == (ns ? 1 : 0)) {
             deciding = d;
             return true;
         }
-        if (known >= 0) out.deciding |= d;
+        if (known >= 0) {
+            out.deciding |= d;
+        } else {
+            if (out.open == 0) out.best = best;
+            out.open |= 1u << i;
+        }
     }
     return false;
 }
