@@ -5,6 +5,13 @@
 
 #include "solver/engine_state.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+#include <tmmintrin.h>
+#endif
+
 namespace solver::SOLVER_ISA {
 
 using namespace detail;
@@ -55,6 +62,27 @@ inline u64 lanes_up_to_top(u64 x) {
     x |= x >> 8 & 0x00FF00FF00FF00FFull;
     return x;
 }
+
+#if defined(__SSE2__)
+// The cards of each 16-bit lane.
+inline __m128i sse_lane_counts(__m128i x) {
+#if defined(SOLVER_BIT_INSTRUCTIONS)
+    const __m128i nibble_counts = _mm_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m128i low_nibbles = _mm_set1_epi8(0x0F);
+    __m128i bytes = _mm_add_epi8(_mm_shuffle_epi8(nibble_counts, _mm_and_si128(x, low_nibbles)),
+                                 _mm_shuffle_epi8(nibble_counts, _mm_and_si128(_mm_srli_epi16(x, 4), low_nibbles)));
+    return _mm_maddubs_epi16(bytes, _mm_set1_epi8(1));
+#else
+    x = _mm_sub_epi16(x, _mm_and_si128(_mm_srli_epi16(x, 1), _mm_set1_epi16(0x5555)));
+    x = _mm_add_epi16(_mm_and_si128(x, _mm_set1_epi16(0x3333)),
+                      _mm_and_si128(_mm_srli_epi16(x, 2), _mm_set1_epi16(0x3333)));
+    x = _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(x, 4)), _mm_set1_epi16(0x0F0F));
+    return _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), _mm_set1_epi16(0x001F));
+#endif
+}
+
+inline __m128i sse_swap_halves(__m128i x) { return _mm_shuffle_epi32(x, 0x4E); }
+#endif
 
 }  // namespace
 
@@ -144,56 +172,105 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 }
 
 // A bound of what cashable can reach, far cheaper than it is and most
-// often short of need (inline: the callers stop there). Per suit: none
-// where an opponent void in it can ruff, no more rounds than the shorter
-// opponent with trumps follows, and while the holder of the opponents' top
-// card follows only the side's cards above it win (they shed their low
-// cards first); after that the longer hand of the side at most. All four
-// suits at once, a lane each (a suit the side lacks has both lengths 0); a
-// limit that does not apply is 15, above any length.
-__attribute__((always_inline)) inline int engine_state::cash_bound(int leader) const {
+// often short of need (inline: the callers stop there). Per suit the more
+// of what each hand of the side could cash leading it from the top: while
+// the holder of the opponents' top card follows, only the hand's cards
+// above that card win (the opponents shed their low cards first), after
+// that its length at most; and none where an opponent void in the suit can
+// ruff, no more rounds than the shorter opponent with trumps follows.
+// cashable counts per suit what one of the two hands cashes there, so no
+// more; own, the same for the leader's hand alone. A suit the side lacks
+// has both lengths 0; a limit that does not apply is 15, above any length.
+#if defined(__SSE2__)
+// All four suits of two hands at once, a 16-bit lane each: the leader's
+// (or lho's) suits in the low half, partner's (or rho's) in the high. The
+// lengths come from the hands.
+constexpr bool bound_reads_lengths = false;
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64, int& own) const {
+    int partner = leader ^ 2;
+    int lho = (leader + 1) & 3;
+    int rho = (leader + 3) & 3;
+    __m128i side = _mm_set_epi64x(static_cast<long long>(hands[partner]), static_cast<long long>(hands[leader]));
+    __m128i opps = _mm_set_epi64x(static_cast<long long>(hands[rho]), static_cast<long long>(hands[lho]));
+    __m128i covered = _mm_set1_epi64x(static_cast<long long>(hands[lho] | hands[rho]));
+    covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 1));
+    covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 2));
+    covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 4));
+    covered = _mm_or_si128(covered, _mm_srli_epi16(covered, 8));
+    __m128i top = _mm_xor_si128(covered, _mm_srli_epi16(covered, 1));
+    __m128i len_side = sse_lane_counts(side);
+    __m128i len_opps = sse_lane_counts(opps);
+    __m128i wins = sse_lane_counts(_mm_andnot_si128(covered, side));
+    // The top card's holder's length (0 where the opponents lack the suit).
+    __m128i holds = _mm_cmpeq_epi16(_mm_and_si128(opps, top), _mm_setzero_si128());
+    __m128i len_top = _mm_andnot_si128(holds, len_opps);
+    len_top = _mm_or_si128(len_top, sse_swap_halves(len_top));
+    __m128i outlasted = _mm_cmpgt_epi16(len_top, wins);
+    __m128i bound = _mm_or_si128(_mm_and_si128(outlasted, wins), _mm_andnot_si128(outlasted, len_side));
+    u64 trump_cards = trump_suit;
+    if (trump_cards != 0) {
+        // Per opponent the lanes its length limits: all but the trumps' own
+        // once it holds a trump.
+        u64 side_suits = ~(u64{0xFFFF} << (16 * trumps));
+        u64 lho_limits = (hands[lho] & trump_cards) != 0 ? side_suits : 0;
+        u64 rho_limits = (hands[rho] & trump_cards) != 0 ? side_suits : 0;
+        __m128i limits = _mm_set_epi64x(static_cast<long long>(rho_limits), static_cast<long long>(lho_limits));
+        __m128i cap = _mm_or_si128(len_opps, _mm_andnot_si128(limits, _mm_set1_epi16(15)));
+        cap = _mm_min_epi16(cap, sse_swap_halves(cap));
+        bound = _mm_min_epi16(bound, cap);
+    }
+    // Every lane below 16, so the bytes' sum is the lanes' sum.
+    own = _mm_cvtsi128_si32(_mm_sad_epu8(bound, _mm_setzero_si128()));
+    bound = _mm_max_epi16(bound, sse_swap_halves(bound));
+    return _mm_cvtsi128_si32(_mm_sad_epu8(bound, _mm_setzero_si128()));
+}
+#else
+constexpr bool bound_reads_lengths = true;
+__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64 lens, int& own) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
     u64 trump_cards = trump_suit;
-    u64 len_leader = lane_lengths(lengths, leader);
-    u64 len_partner = lane_lengths(lengths, partner);
-    u64 len_lho = lane_lengths(lengths, lho);
-    u64 len_rho = lane_lengths(lengths, rho);
-    u64 longer = lanes_at_least(len_leader, len_partner);
-    u64 bound = (len_leader & longer) | (len_partner & ~longer);
-    if (trump_cards != 0) {
-        u64 trump_lane = u64{15} << (16 * trumps);
-        if ((hand[lho] & trump_cards) != 0) bound = lanes_min(bound, len_lho | trump_lane);
-        if ((hand[rho] & trump_cards) != 0) bound = lanes_min(bound, len_rho | trump_lane);
-    }
-    u64 side = hand[leader] | hand[partner];
-    u64 opp = hand[lho] | hand[rho];
+    u64 len_leader = lane_lengths(lens, leader);
+    u64 len_partner = lane_lengths(lens, partner);
+    u64 len_lho = lane_lengths(lens, lho);
+    u64 len_rho = lane_lengths(lens, rho);
+    u64 opp = hands[lho] | hands[rho];
     u64 covered = lanes_up_to_top(opp);
     u64 top = covered ^ (covered >> 1 & 0x7FFF7FFF7FFF7FFFull);
-    u64 wins = lane_counts(side & ~covered);
     // Where the opponents lack the suit both their lengths are 0, and so
     // len_top.
-    u64 lho_top = lanes_at_least(hand[lho] & top, lane_ones);
+    u64 lho_top = lanes_at_least(hands[lho] & top, lane_ones);
     u64 len_top = len_rho ^ ((len_lho ^ len_rho) & lho_top);
-    bound = lanes_min(bound, wins | (lanes_at_least(wins, len_top) & 15 * lane_ones));
+    u64 wins_leader = lane_counts(hands[leader] & ~covered);
+    u64 wins_partner = lane_counts(hands[partner] & ~covered);
+    u64 outlasted = lanes_at_least(wins_leader, len_top);
+    u64 bound_leader = (len_leader & outlasted) | (wins_leader & ~outlasted);
+    outlasted = lanes_at_least(wins_partner, len_top);
+    u64 bound_partner = (len_partner & outlasted) | (wins_partner & ~outlasted);
+    if (trump_cards != 0) {
+        u64 trump_lane = u64{15} << (16 * trumps);
+        u64 cap = 15 * lane_ones;
+        if ((hands[lho] & trump_cards) != 0) cap = lanes_min(cap, len_lho | trump_lane);
+        if ((hands[rho] & trump_cards) != 0) cap = lanes_min(cap, len_rho | trump_lane);
+        bound_leader = lanes_min(bound_leader, cap);
+        bound_partner = lanes_min(bound_partner, cap);
+    }
+    u64 more = lanes_at_least(bound_leader, bound_partner);
+    u64 bound = (bound_leader & more) | (bound_partner & ~more);
+    own = static_cast<int>((bound_leader * lane_ones) >> 48);
     return static_cast<int>((bound * lane_ones) >> 48);
 }
+#endif
 
 // The leader's quick tricks, or partner's after a low lead to partner's top
-// card in a suit that partner can cash; asked only where cash_bound reaches
-// need.
-void engine_state::cashable(int leader, int need, cash_count& out) const {
+// card in a suit that partner can cash (crossing: some suit allows it);
+// asked only where cash_bound reaches need.
+void engine_state::cashable(int leader, int need, bool crossing, cash_count& out) const {
     int partner = leader ^ 2;
     u64 trump_cards = trump_suit;
     quick_tricks(leader, out);
-    if (out.total >= need) return;
-    bool crossing = false;
-    for (int s = 0; s < 4; s++) {
-        u64 held = remaining & suit_mask(s);
-        crossing |= (hand[leader] & held) != 0 && (hand[partner] & bit(highest(held | 1))) != 0;
-    }
-    if (!crossing) return;
+    if (out.total >= need || !crossing) return;
     cash_count other;
     quick_tricks(partner, other);
     // The leader's own winners first, then a low card to partner's top card
@@ -331,8 +408,8 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
     int need_ns = target;
     int need_ew = n - target + 1;
     // Each side's sure trump tricks, then the tricks the leader cashes.
-    if (trumps_reach(0, need_ns) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
-    if (trumps_reach(1, need_ew) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
+    if (trumps_reach(0, need_ns, lengths) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
+    if (trumps_reach(1, need_ew, lengths) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
     if (cashes(leader, ns ? need_ns : need_ew, deciding)) return ns ? 1 : 0;
     deciding = 0;
     return -1;
@@ -340,13 +417,34 @@ int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
 
 // Whether the leader's side cashes need tricks at once (the cheap bound
 // first, as it most often falls short); deciding, the cards that rests on.
-bool engine_state::cashes(int leader, int need, u64& deciding) const {
-    if (cash_bound(leader) < need) return false;
+__attribute__((always_inline)) inline bool engine_state::cashes(int leader, int need, u64& deciding) const {
+    int own = 0;
+    return cash_bound(leader, hand, lengths, own) >= need && cashable_reaches(leader, need, own, deciding);
+}
+
+// The same once the bound has passed (own, its part for the leader's hand
+// alone). Without a low lead to partner's top card the leader cashes from
+// its own hand only.
+bool engine_state::cashable_reaches(int leader, int need, int own, u64& deciding) const {
+    bool crossing = false;
+    for (int s = 0; s < 4; s++) {
+        u64 held = remaining & suit_mask(s);
+        crossing |= (hand[leader] & held) != 0 && (hand[leader ^ 2] & bit(highest(held | 1))) != 0;
+    }
+    if (!crossing && own < need) return false;
     cash_count cash;
-    cashable(leader, need, cash);
+    cashable(leader, need, crossing, cash);
     if (cash.total < need) return false;
     deciding = cash.cards_for(need, remaining);
     return true;
+}
+
+// The lengths once cards are played.
+u64 engine_state::lengths_less(u64 cards) const {
+    u64 left = lengths;
+    for (int p = 0; p < 4; p++)
+        for (u64 c = hand[p] & cards; c != 0; c &= c - 1) left -= u64{1} << (4 * (4 * p + (lowest(c) >> 4)));
+    return left;
 }
 
 // Second or third hand to play, a trick not ruffed yet: a side sure to take
@@ -371,40 +469,38 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     int top = t.win_card;
     int winner = t.win_player;
     int ruffer = -1;
+    // The cards that fall, at first every lowest card of the suit of the
+    // hands still to play; per side whether a hand still to play can
+    // neither follow nor ruff.
+    u64 fell = 0;
+    int discarding = 0;
     for (int k = seat; k < 4; k++) {
         int p = (t.leader + k) & 3;
         u64 cards = hand[p] & suit_mask(s);
-        if (cards != 0 && highest(cards) > top) {
-            top = highest(cards);
-            winner = p;
+        if (cards != 0) {
+            fell |= cards & (~cards + 1);
+            if (highest(cards) > top) {
+                top = highest(cards);
+                winner = p;
+            }
+        } else if ((hand[p] & trump_cards) == 0) {
+            discarding |= 1 << (p & 1);
+        } else {
+            if (ruffer >= 0) return -1;
+            ruffer = p;
         }
-        if (cards != 0 || (hand[p] & trump_cards) == 0) continue;
-        if (ruffer >= 0) return -1;
-        ruffer = p;
     }
     if (ruffer >= 0) {
         if ((ruffer & 1) == (winner & 1)) return -1;
         winner = ruffer;
         top = lowest(hand[ruffer] & trump_cards);
+        fell |= bit(top);
+    } else if (top != t.win_card) {
+        // The winner plays its top card rather than its lowest.
+        fell = (fell & ~hand[winner]) | bit(top);
     }
-    // The cards that fall, and the lengths they take.
-    u64 fell = 0;
-    u64 fell_lengths = 0;
-    if (top != t.win_card) {
-        fell = bit(top);
-        fell_lengths = u64{1} << (4 * (4 * winner + (top >> 4)));
-    }
-    for (int k = seat; k < 4; k++) {
-        int p = (t.leader + k) & 3;
-        if (p == winner) continue;
-        u64 cards = hand[p] & suit_mask(s);
-        if (cards != 0) {
-            fell |= bit(lowest(cards));
-            fell_lengths += u64{1} << (4 * (4 * p + s));
-        } else if ((p & 1) == (winner & 1)) {
-            return -1;
-        }
-    }
+    // The winner's partner's discard is not known.
+    if ((discarding >> (winner & 1) & 1) != 0) return -1;
     bool ns = (winner & 1) == 0;
     int n = detail::count(hand[(t.leader + seat) & 3]);
     int need = ns ? target : n - target + 1;
@@ -421,23 +517,33 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     unsigned key = static_cast<unsigned>(winner | need << 2 | trumps << 6);
     taken_miss& miss = taken_misses[depth];
     u64 after[4] = {hand[0] & ~fell, hand[1] & ~fell, hand[2] & ~fell, hand[3] & ~fell};
-    if (miss.key == key && ((miss.hands[0] ^ after[0]) | (miss.hands[1] ^ after[1]) | (miss.hands[2] ^ after[2]) |
-                            (miss.hands[3] ^ after[3])) == 0)
+    // (second hand meets the hands of a miss too seldom to look)
+    if (seat == 2 && miss.matches(key, after)) return -1;
+    // Most calls stop at the cashing bound, worked out on the hands after
+    // without putting them in place.
+    bool reach = trumps != no_trumps && (detail::count(after[winner & 1] & trump_suit) >= need - 1 ||
+                                         detail::count(after[(winner & 1) + 2] & trump_suit) >= need - 1);
+    int own = 0;
+    if (!reach && cash_bound(winner, after, bound_reads_lengths ? lengths_less(fell) : 0, own) < need - 1) {
+        miss.key = key;
+        for (int p = 0; p < 4; p++) miss.hands[p] = after[p];
         return -1;
+    }
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
+    u64 saved_lengths = lengths;
+    lengths = lengths_less(fell);
     for (int p = 0; p < 4; p++) hand[p] = after[p];
-    lengths -= fell_lengths;
     remaining &= ~fell;
     u64 used = 0;
-    bool wins = trumps_reach(winner & 1, need - 1) && trump_winners(winner & 1, need - 1, used) >= need - 1;
-    if (!wins) wins = cashes(winner, need - 1, used);
+    bool wins = reach && trump_winners(winner & 1, need - 1, used) >= need - 1;
+    if (!wins) wins = reach ? cashes(winner, need - 1, used) : cashable_reaches(winner, need - 1, own, used);
     if (wins) deciding = place | used;
     if (!wins) {
         miss.key = key;
         for (int p = 0; p < 4; p++) miss.hands[p] = hand[p];
     }
     remaining |= fell;
-    lengths += fell_lengths;
+    lengths = saved_lengths;
     for (int p = 0; p < 4; p++) hand[p] = saved[p];
     if (!wins) return -1;
     return ns ? 1 : 0;

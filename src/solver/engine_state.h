@@ -82,6 +82,10 @@ struct cash_count {
 struct taken_miss {
     unsigned key = 0;
     u64 hands[4] = {};
+
+    bool matches(unsigned k, const u64 h[4]) const {
+        return key == k && ((hands[0] ^ h[0]) | (hands[1] ^ h[1]) | (hands[2] ^ h[2]) | (hands[3] ^ h[3])) == 0;
+    }
 };
 
 // What the fourth hand's lookups of the next trick start after each of its
@@ -118,21 +122,25 @@ struct engine_state final : searcher {
     int settle(int depth, int target, u64& deciding, int& best);
     int look_up(u64 lens, unsigned key, const u64 words[2], int target, u64 cards_left, u64& deciding, int& best);
     int cut_off_entry(int leader, int n, int target, unsigned key, const u64 words[2], u64& deciding);
-    bool look_up_follows(int depth, int target, int n_moves, int moves[13], u64 played, follow_lookups& out,
+    bool look_up_follows(int depth, int target, int n_moves, int moves[13], u64 reps, u64 played, follow_lookups& out,
                          u64& deciding);
     bool lead(int depth, int target, u64& deciding);
     bool search_lead(int depth, int target, u64& deciding, int best);
     bool follow(int depth, int seat, int target, u64& deciding);
     bool last_trick(int depth, int target, u64& deciding);
     void quick_tricks(int leader, cash_count& out) const;
-    int cash_bound(int leader) const;
-    void cashable(int leader, int need, cash_count& out) const;
+    int cash_bound(int leader, const u64 hands[4], u64 lens, int& own) const;
+    u64 lengths_less(u64 cards) const;
+    void cashable(int leader, int need, bool crossing, cash_count& out) const;
     bool cashes(int leader, int need, u64& deciding) const;
+    bool cashable_reaches(int leader, int need, int own, u64& deciding) const;
     int trump_winners(int side, int need, u64& used) const;
-    // Whether a hand of side holds need trumps, without which trump_winners
-    // stays short of need: most calls stop here.
-    bool trumps_reach(int side, int need) const {
-        return trumps != no_trumps && (suit_length(side, trumps) >= need || suit_length(side ^ 2, trumps) >= need);
+    // Whether a hand of side holds need trumps (lens the lengths), without
+    // which trump_winners stays short of need: most calls stop here.
+    bool trumps_reach(int side, int need, u64 lens) const {
+        return trumps != no_trumps &&
+               (static_cast<int>(lens >> (4 * (4 * side + trumps)) & 15) >= need ||
+                static_cast<int>(lens >> (4 * (4 * (side ^ 2) + trumps)) & 15) >= need);
     }
     int cut_off(int leader, int n, int target, u64& deciding) const;
     int trick_taken(int depth, int seat, int target, u64& deciding);
@@ -140,7 +148,12 @@ struct engine_state final : searcher {
     int order_leads(int leader, u64 reps, int skip, int* moves) const;
     int order_follows(int depth, int seat, u64 reps, int moves[13]) const;
     int order_contested(int depth, int seat, u64 reps, int moves[13]) const;
+    void contested_groups(int depth, int seat, u64 reps, u64 groups[3]) const;
     int order_discards(int depth, int seat, u64 reps, int moves[13]) const;
+    u64 winning_ruffs(int depth, int seat, u64 reps) const;
+    int first_discard(int player, int s, u64 m, int& key) const;
+    int first_of_discards(int depth, int seat, u64 reps) const;
+    int first_follow(int depth, int seat, u64 reps) const;
     void look_ahead(int depth, int target, int n_moves, int moves[13]);
 
     int suit_length(int player, int suit) const { return static_cast<int>(lengths >> (4 * (4 * player + suit)) & 15); }

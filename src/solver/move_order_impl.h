@@ -14,8 +14,9 @@ using namespace detail;
 namespace {
 
 // Up to 13 cards written to moves in falling order of score, the scores
-// kept alongside. The cards come lowest first and a card goes behind those
-// of its score, so a tie keeps the lower card first. Slot 0 of the scores
+// kept alongside. The cards come suit by suit, the lower suits first, and a
+// card goes behind those of its score, so a tie (the callers' scores tie
+// only across suits) keeps the lower card first. Slot 0 of the scores
 // holds one above any card's, so that the insertion stops there without a
 // count.
 struct order_keys {
@@ -38,6 +39,12 @@ struct order_keys {
     }
 };
 
+// The cards of m lowest first at moves + n; the new count.
+inline int rising(u64 m, int* moves, int n) {
+    for (; m != 0; m &= m - 1) moves[n++] = lowest(m);
+    return n;
+}
+
 // The suits in which player holds no card, a bit per suit, from the
 // lengths' four bits per hand and suit.
 unsigned voids(u64 lengths, int player) {
@@ -54,6 +61,10 @@ constexpr int look_ahead_cards = 8;
 // The leads of reps but skip (a card already tried, or -1), the likely best
 // first.
 int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const {
+    u64 tried = skip >= 0 ? bit(skip) : 0;
+    // One lead or none: nothing to order.
+    u64 left = reps & ~tried;
+    if ((left & (left - 1)) == 0) return rising(left, moves, 0);
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -67,7 +78,6 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
     unsigned opponents_ruff = lho_ruffs | ruffs(rho);
     unsigned partner_ruffs = ruffs(partner) & ~lho_ruffs;
     u64 ours = hand[leader] | hand[partner];
-    u64 tried = skip >= 0 ? bit(skip) : 0;
     order_keys keys(moves);
     for (int s = 0; s < 4; s++) {
         u64 m = reps & suit_mask(s);
@@ -114,8 +124,11 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
             if (low == high && high != second) top_card = low_card;
         }
         int offset = base * 16 + length;
-        for (m &= ~tried; m != 0; m &= m - 1) {
-            int c = lowest(m);
+        // High to low: a suit's cards of one score then come in falling
+        // order, each going last. Two cards of a suit never tie: their
+        // ranks differ by less than 16.
+        for (m &= ~tried; m != 0; m &= ~bit(highest(m))) {
+            int c = highest(m);
             int score = c == high ? top_card : c == low ? low_card : other;
             keys.add(c, score * 16 + offset + (c & 15));
         }
@@ -149,9 +162,7 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
             u64 same = h & suit_mask(t.lead_suit);
             // Every card, not only the tops of runs: the cards of a run
             // are alike, and the first in order stands for its run.
-            int follows[13];
-            order_follows(depth, seat, same != 0 ? same : h, follows);
-            int f = follows[0];
+            int f = first_follow(depth, seat, same != 0 ? same : h);
             cards[seat] = f;
             old[seat] = play_to_trick(t, seat, player, f);
         }
@@ -167,18 +178,11 @@ void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13])
     }
 }
 
-namespace {
-
-// The cards of m lowest first at moves + n; the new count.
-inline int rising(u64 m, int* moves, int n) {
-    for (; m != 0; m &= m - 1) moves[n++] = lowest(m);
-    return n;
-}
-
-}  // namespace
-
-// Second or third hand following with cards that take the trick.
-int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
+// Second or third hand following with cards that take the trick: its cards
+// in the three groups tried one after the other, each lowest first. Inline
+// in its two callers, which keep the groups in registers.
+__attribute__((always_inline)) inline void engine_state::contested_groups(int depth, int seat, u64 reps,
+                                                                      u64 groups[3]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     int w = t.win_card;
@@ -190,83 +194,139 @@ int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) 
     u64 theirs = hand[next] & led;
     bool next_ruffs = theirs == 0 && (hand[next] & trump_suit) != 0 && ls != trumps;
     u64 winners = reps & above(w);
+    groups[2] = 0;
     if (((t.win_player ^ player) & 1) == 0) {
         // Third hand behind partner's winner: low, unless the fourth
         // hand beats it; then a card over the fourth hand's.
         bool safe = theirs != 0 ? highest(theirs) < w : !next_ruffs;
         u64 cover = safe ? 0 : theirs == 0 ? winners : reps & above(highest(theirs));
-        return rising(reps & ~cover, moves, rising(cover, moves, 0));
+        groups[0] = cover;
+        groups[1] = reps & ~cover;
+        return;
     }
     if (seat == 1) {
         // Partner sits last and takes the trick over anything the third
         // hand plays: low.
         u64 partners = hand[player ^ 2] & led;
         int over = theirs != 0 && highest(theirs) > w ? highest(theirs) : w;
-        if (!next_ruffs && partners != 0 && highest(partners) > over) return rising(reps, moves, 0);
+        if (!next_ruffs && partners != 0 && highest(partners) > over) {
+            groups[0] = reps;
+            groups[1] = 0;
+            return;
+        }
     }
     // The cheapest winner the next hand cannot beat first, then the
     // winners it can beat (which make it spend a higher card), then low.
     u64 hold = theirs != 0 ? winners & above(highest(theirs)) : next_ruffs ? 0 : winners;
-    int n = rising(hold, moves, 0);
-    n = rising(winners & ~hold, moves, n);
-    return rising(reps & ~winners, moves, n);
+    groups[0] = hold;
+    groups[1] = winners & ~hold;
+    groups[2] = reps & ~winners;
+}
+
+// Kept out of follow, where the writes of the three groups cost registers
+// the search needs.
+__attribute__((noinline)) int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
+    u64 groups[3];
+    contested_groups(depth, seat, reps, groups);
+    return rising(groups[2], moves, rising(groups[1], moves, rising(groups[0], moves, 0)));
+}
+
+// A follower void in the suit led: the ruffs that win where the trick is
+// needed, tried first.
+inline u64 engine_state::winning_ruffs(int depth, int seat, u64 reps) const {
+    const trick_frame& t = tricks[depth];
+    u64 ruffs = reps & trump_suit;
+    if (ruffs == 0) return 0;
+    int player = (t.leader + seat) & 3;
+    int w = t.win_card;
+    bool next_beats = false;
+    if (seat < 3) {
+        int next = (player + 1) & 3;
+        u64 theirs = hand[next] & suit_mask(t.lead_suit);
+        u64 next_trumps = hand[next] & trump_suit;
+        next_beats = theirs != 0 ? (w >> 4) == t.lead_suit && highest(theirs) > w
+                                 : next_trumps != 0 && ((w >> 4) != trumps || highest(next_trumps) > w);
+    }
+    bool partner_wins = ((t.win_player ^ player) & 1) == 0;
+    if (partner_wins && !next_beats) return 0;
+    return (w >> 4) == trumps ? ruffs & above(w) : ruffs;
+}
+
+// A side suit's first discard, of m the player's cards there (its lowest),
+// with its key: the longest suit's first, the lower card on equal lengths,
+// and a suit's top (the player's only card there) after the others.
+inline int engine_state::first_discard(int player, int s, u64 m, int& key) const {
+    int c = lowest(m);
+    bool top = (m & (m - 1)) == 0 && (remaining & suit_mask(s)) < bit(c) << 1;
+    key = 16 * suit_length(player, s) - (c & 15) - (top ? 1024 : 0);
+    return c;
+}
+
+// The first card of a void follower's order, without the rest: most of
+// these searches cut on it.
+int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
+    u64 good = winning_ruffs(depth, seat, reps);
+    if (good != 0) return lowest(good);
+    u64 side = reps & ~trump_suit;
+    if (side == 0) return lowest(reps);
+    int player = (tricks[depth].leader + seat) & 3;
+    // The first of the highest key; on a tie the lower suit's, as in the
+    // full order.
+    int best = -1;
+    int best_key = INT_MIN;
+    for (int s = 0; s < 4; s++) {
+        u64 m = side & suit_mask(s);
+        if (m == 0) continue;
+        int key;
+        int c = first_discard(player, s, m, key);
+        if (key > best_key) {
+            best_key = key;
+            best = c;
+        }
+    }
+    return best;
 }
 
 // A follower void in the suit led: a ruff that wins where the trick is
 // needed, the cheapest first; then discards and the other trumps by score.
+// The first card, first_of_discards', is already at moves[0]: with one card
+// more there is nothing to order.
 int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) const {
-    const trick_frame& t = tricks[depth];
-    int player = (t.leader + seat) & 3;
-    int w = t.win_card;
-    int ls = t.lead_suit;
-    u64 trump_cards = trump_suit;
-    int n = 0;
-    u64 ruffs = reps & trump_cards;
-    u64 good = 0;
-    if (ruffs != 0) {
-        bool next_beats = false;
-        if (seat < 3) {
-            int next = (player + 1) & 3;
-            u64 theirs = hand[next] & suit_mask(ls);
-            u64 next_trumps = hand[next] & trump_cards;
-            next_beats = theirs != 0 ? (w >> 4) == ls && highest(theirs) > w
-                                     : next_trumps != 0 && ((w >> 4) != trumps || highest(next_trumps) > w);
-        }
-        bool partner_wins = ((t.win_player ^ player) & 1) == 0;
-        if (!partner_wins || next_beats) good = (w >> 4) == trumps ? ruffs & above(w) : ruffs;
-        n = rising(good, moves, 0);
+    u64 others = reps & ~bit(moves[0]);
+    if ((others & (others - 1)) == 0) {
+        moves[1] = lowest(others);
+        return 2;
     }
+    int player = (tricks[depth].leader + seat) & 3;
+    u64 good = winning_ruffs(depth, seat, reps);
+    int n = rising(good, moves, 0);
     // Discards: most searches that cut do so on the first card, and one that
     // does not tries them all, so only each side suit's first discard is
-    // chosen (its lowest card that is not the suit's top), and those come
-    // first, the longest suit's first and a suit's top after the others;
-    // then the other side cards low to high by suit, the other trumps last.
+    // chosen, and those come first by their keys; then the other side cards
+    // low to high by suit, the other trumps last.
     u64 rest = reps & ~good;
-    u64 side = rest & ~trump_cards;
+    u64 side = rest & ~trump_suit;
     order_keys firsts(moves + n);
     u64 chosen = 0;
-    for (u64 left = side; left != 0;) {
-        int s = lowest(left) >> 4;
-        u64 m = left & suit_mask(s);
-        left &= ~m;
-        int top = highest(remaining & suit_mask(s));
-        u64 low = m & ~bit(top);
-        int c = lowest(low != 0 ? low : m);
+    for (int s = 0; s < 4; s++) {
+        u64 m = side & suit_mask(s);
+        if (m == 0) continue;
+        int key;
+        int c = first_discard(player, s, m, key);
         chosen |= bit(c);
-        firsts.add(c, 16 * suit_length(player, s) - (c & 15) - (c == top ? 1024 : 0));
+        firsts.add(c, key);
     }
     n += firsts.n;
     n = rising(side & ~chosen, moves, n);
-    return rising(rest & trump_cards, moves, n);
+    return rising(rest & trump_suit, moves, n);
 }
 
-// The common cases inline: a follower with no card that takes the trick, or
-// last behind partner's winner, plays low first; last with winners, the
-// cheapest winner first.
+// A follower holding the suit led, the common cases inline: one with no
+// card that takes the trick, or last behind partner's winner, plays low
+// first; last with winners, the cheapest winner first.
 inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
-    if ((hand[player] & suit_mask(t.lead_suit)) == 0) return order_discards(depth, seat, reps, moves);
     // Following, reps lie in the suit led: above a ruff's card none does.
     u64 winners = reps & above(t.win_card);
     if (winners == 0) return rising(reps, moves, 0);
@@ -275,6 +335,19 @@ inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[
         return rising(reps & ~winners, moves, rising(winners, moves, 0));
     }
     return order_contested(depth, seat, reps, moves);
+}
+
+// The first card of order_follows, the others left out.
+inline int engine_state::first_follow(int depth, int seat, u64 reps) const {
+    const trick_frame& t = tricks[depth];
+    int player = (t.leader + seat) & 3;
+    if ((hand[player] & suit_mask(t.lead_suit)) == 0) return first_of_discards(depth, seat, reps);
+    u64 winners = reps & above(t.win_card);
+    if (winners == 0) return lowest(reps);
+    if (seat == 3) return lowest(((t.win_player ^ player) & 1) == 0 ? reps : winners);
+    u64 groups[3];
+    contested_groups(depth, seat, reps, groups);
+    return lowest(groups[0] != 0 ? groups[0] : groups[1] != 0 ? groups[1] : groups[2]);
 }
 
 }  // namespace solver::SOLVER_ISA

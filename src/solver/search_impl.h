@@ -329,9 +329,11 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     if (first >= 0) moves[n_moves++] = first;
     u64 others = reps & ~(first >= 0 ? bit(first) : 0);
     // The table's best lead needs no look ahead, and usually cuts: the
-    // others are ordered only once it has failed.
-    bool order_later = options.ordering && first >= 0;
-    if (options.ordering && first < 0) {
+    // others are ordered only when reached (-1 in their place).
+    if (options.ordering && first >= 0) {
+        moves[1] = -1;
+        n_moves = detail::count(reps);
+    } else if (options.ordering) {
         n_moves = order_leads(leader, others, -1, moves);
         if (detail::count(h) >= look_ahead_cards) look_ahead(depth, target, n_moves, moves);
     } else if (!options.ordering) {
@@ -343,6 +345,10 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     int best_card = -1;
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
+        if (c < 0) {
+            order_leads(leader, reps, moves[0], moves + 1);
+            c = moves[i];
+        }
         stats.nodes++;
         std::uint32_t old = play_to_trick(t, 0, leader, c);
         u64 d = 0;
@@ -355,10 +361,6 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
             break;
         }
         all |= d;
-        if (order_later) {
-            n_moves += order_leads(leader, reps, first, moves + 1);
-            order_later = false;
-        }
     }
     if (best_card < 0) all = cover_runs(h, remaining, all);
     if (!options.partition) all = remaining;
@@ -395,9 +397,16 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 
     int moves[13];
     int n_moves = 0;
-    // A single card needs no order.
+    // A single card needs no order. A void hand usually cuts on its first
+    // card: the others are ordered only when reached (-1 in their place).
     if (options.ordering && (reps & (reps - 1)) != 0) {
-        n_moves = order_follows(depth, seat, reps, moves);
+        if (same == 0) {
+            moves[0] = first_of_discards(depth, seat, reps);
+            moves[1] = -1;
+            n_moves = detail::count(reps);
+        } else {
+            n_moves = order_follows(depth, seat, reps, moves);
+        }
     } else {
         for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
@@ -407,13 +416,17 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     // searches are small and the lookups cost more than they save.
     follow_lookups found = {0, no_best, 0};
     bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 2;
-    if (looked_up && look_up_follows(depth, target, n_moves, moves, played, found, deciding)) return ns;
+    if (looked_up && look_up_follows(depth, target, n_moves, moves, reps, played, found, deciding)) return ns;
 
     u64 all = 0;
     bool first_search = true;
     for (int i = 0; i < n_moves; i++) {
         if (looked_up && (found.open >> i & 1) == 0) continue;
         int c = moves[i];
+        if (c < 0) {
+            order_discards(depth, seat, reps, moves);
+            c = moves[i];
+        }
         stats.nodes++;
         std::uint32_t old = play_to_trick(t, seat, player, c);
         u64 d = 0;
@@ -448,7 +461,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 // settles the question the fourth hand's way, with its deciding cards;
 // otherwise out (empty to begin with) tells what is left.
 __attribute__((always_inline)) inline bool engine_state::look_up_follows(int depth, int target, int n_moves, int moves[13],
-                                                            u64 played, follow_lookups& out, u64& deciding) {
+                                                            u64 reps, u64 played, follow_lookups& out, u64& deciding) {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + 3) & 3;
     bool ns = (player & 1) == 0;
@@ -459,6 +472,10 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
     owner_words(words);
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
+        if (c < 0) {
+            order_discards(depth, 3, reps, moves);
+            c = moves[i];
+        }
         int s = c >> 4;
         bool takes = beats(c, t.win_card, trumps);
         int winner = takes ? player : t.win_player;

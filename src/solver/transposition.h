@@ -32,18 +32,20 @@ struct table_entry {
 constexpr int no_best = 0xFF;
 constexpr std::uint64_t place_bits = ~std::uint64_t{0x0000003F0000003F};
 
-// A block's head: one cache line that a lookup reads whole, while the
-// entries themselves, apart, are read only for the few that pass the
-// signature. Each signature holds the owners at the top three places of
-// every suit and how many of them the entry's places take in.
+// A block: its head, the two cache lines that a lookup reads whole, then
+// its entries, read only for the few that pass the signature. Each
+// signature holds the owners at the top four places of every suit, a byte a
+// suit, and beside it which of them the entry's places take in, so that a
+// lookup compares four entries in three instructions.
 constexpr int block_entries = 12;
 
 struct alignas(64) table_block {
-    std::uint64_t lengths;  // four bits per hand and suit
-    std::uint32_t next;     // next block of the bucket + 1, 0 at the end
-    std::uint8_t key;       // leader | trumps << 2
-    std::uint8_t n;         // entries used
+    std::uint64_t tag;   // the lengths and the key, as tag_of makes them
+    std::uint32_t next;  // next block of the bucket, 0 at the end
+    std::uint8_t n;      // entries used
     std::uint32_t signs[block_entries];
+    std::uint32_t sign_places[block_entries];
+    table_entry entries[block_entries];
 };
 
 class transposition_table {
@@ -68,15 +70,16 @@ public:
     std::size_t capacity() const { return capacity_; }
 
 private:
-    std::size_t bucket_of(std::uint64_t lengths, unsigned key) const;
+    static std::uint64_t tag_of(std::uint64_t lengths, unsigned key);
+    std::size_t bucket_of(std::uint64_t tag) const;
     void free_heads();
     void grow();
 
-    std::uint32_t* heads_ = nullptr;  // per bucket: first block + 1
-    table_block* blocks_ = nullptr;
-    table_entry* entries_ = nullptr;  // block_entries per block
+    std::uint32_t* heads_ = nullptr;  // per bucket: its first block, 0 for none
+    table_block* blocks_ = nullptr;   // block 0 unused: the end of every chain
     std::size_t heads_bytes_ = 0;
     std::size_t bucket_bits_ = 0;      // the heads in use: 1 << bucket_bits_
+    unsigned bucket_shift_ = 0;        // 64 - bucket_bits_
     std::size_t max_bucket_bits_ = 0;  // and allocated
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;

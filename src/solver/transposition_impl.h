@@ -10,10 +10,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// The bit-instruction variant is built for SSSE3 too, and its byte shuffle.
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-#include <tmmintrin.h>
-#endif
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -22,7 +18,7 @@
 namespace solver::SOLVER_ISA::detail {
 
 namespace {
-constexpr std::size_t block_bytes = sizeof(table_block) + block_entries * sizeof(table_entry);
+constexpr std::size_t block_bytes = sizeof(table_block);
 constexpr std::uint64_t has_best = std::uint64_t{1} << 32;
 // The heads in use grow with the blocks, four buckets a block once past the
 // first thousand blocks, so that a deal's heads stay few and in the cache
@@ -39,66 +35,36 @@ void set_best(table_entry& e, int best) {
     if (best == no_best) return;
     e.mask[1] = (e.mask[1] & place_bits) | static_cast<std::uint64_t>(best) | has_best;
 }
-// The owners at the top three places of each suit, a byte a suit (suit 0 in
-// the top byte), the first place in the byte's top bits; the low two bits
-// are left for an entry's depth there.
+// The owners at the top four places of each suit, a byte a suit (suit 0 in
+// the top byte), the first place in the byte's top bits; of an entry's
+// places, the same bits set where it has a place.
 std::uint32_t signature(const std::uint64_t w[2]) {
 #if defined(SOLVER_BIT_INSTRUCTIONS)
-    // The four suits' six bits gathered side by side, then spread a byte each.
-    constexpr std::uint64_t tops = 0xFC000000FC000000ull;
-    std::uint64_t packed = __builtin_ia32_pext_di(w[0], tops) << 12 | __builtin_ia32_pext_di(w[1], tops);
-    return static_cast<std::uint32_t>(__builtin_ia32_pdep_di(packed, 0xFCFCFCFCull));
+    constexpr std::uint64_t tops = 0xFF000000FF000000ull;
+    return static_cast<std::uint32_t>(__builtin_ia32_pext_di(w[0], tops) << 16 | __builtin_ia32_pext_di(w[1], tops));
 #else
-    return static_cast<std::uint32_t>((w[0] >> 58 << 26) | (w[0] >> 26 & 0x3F) << 18 | (w[1] >> 58 << 10) |
-                                      (w[1] >> 26 & 0x3F) << 2);
+    return static_cast<std::uint32_t>((w[0] >> 56 << 24) | (w[0] >> 24 & 0xFF) << 16 | (w[1] >> 56 << 8) |
+                                      (w[1] >> 24 & 0xFF));
 #endif
 }
 
-// An entry's: its owners there, and in each byte's low bits how many of the
-// three places its mask holds (all of a suit's places from the top down to
-// its deepest one).
-std::uint32_t entry_signature(const std::uint64_t own[2], const std::uint64_t mask[2]) {
-    std::uint32_t places = signature(mask);
-    return signature(own) | ((places >> 7 & 0x01010101u) + (places >> 5 & 0x01010101u) + (places >> 3 & 0x01010101u));
-}
-
 // One bit per entry of b whose signature agrees with the position's sign:
-// the owners agree at the entry's places among the three.
+// the owners agree at the entry's places among the four.
 unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
 #if defined(__SSE2__)
     static_assert(block_entries % 4 == 0);
     __m128i p = _mm_set1_epi32(static_cast<int>(sign));
-    __m128i depth_bits = _mm_set1_epi8(3);
     __m128i zero = _mm_setzero_si128();
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-    // A byte's mask by its depth, looked up in one shuffle.
-    const __m128i place_masks = _mm_setr_epi8(0, static_cast<char>(0xC0), static_cast<char>(0xF0),
-                                              static_cast<char>(0xFC), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-#endif
     for (int k = 0; k < block_entries; k += 4) {
         __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
-        // Each byte's places as a mask: a place's two bits where the depth
-        // is beyond it.
-        __m128i depth = _mm_and_si128(s, depth_bits);
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-        __m128i mask = _mm_shuffle_epi8(place_masks, depth);
-#else
-        __m128i mask = _mm_or_si128(
-            _mm_and_si128(_mm_cmpgt_epi8(depth, zero), _mm_set1_epi8(static_cast<char>(0xC0))),
-            _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(1)), _mm_set1_epi8(0x30)),
-                         _mm_and_si128(_mm_cmpgt_epi8(depth, _mm_set1_epi8(2)), _mm_set1_epi8(0x0C))));
-#endif
-        __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), mask), zero);
+        __m128i places = _mm_load_si128(reinterpret_cast<const __m128i*>(b.sign_places + k));
+        __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), places), zero);
         hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
     }
 #else
     for (int k = 0; k < block_entries; k++) {
-        static constexpr std::uint32_t place_masks[4] = {0x00, 0xC0, 0xF0, 0xFC};
-        std::uint32_t s = b.signs[k];
-        std::uint32_t mask = 0;
-        for (int suit = 0; suit < 4; suit++) mask |= place_masks[s >> (8 * suit) & 3] << (8 * suit);
-        if (((s ^ sign) & mask) == 0) hits |= 1u << k;
+        if (((b.signs[k] ^ sign) & b.sign_places[k]) == 0) hits |= 1u << k;
     }
 #endif
     return hits & ((1u << b.n) - 1);
@@ -115,10 +81,12 @@ transposition_table::transposition_table(std::size_t bytes) {
     max_bucket_bits_ = 10;
     while ((std::size_t{4} << (max_bucket_bits_ + 1)) * 32 <= bytes && max_bucket_bits_ < 26) max_bucket_bits_++;
     bucket_bits_ = max_bucket_bits_ < first_bucket_bits ? max_bucket_bits_ : first_bucket_bits;
+    bucket_shift_ = static_cast<unsigned>(64 - bucket_bits_);
     std::size_t head_bytes = std::size_t{4} << max_bucket_bits_;
     std::size_t rest = bytes > head_bytes + 256 * block_bytes ? bytes - head_bytes : 256 * block_bytes;
     capacity_ = rest / block_bytes;
     if (capacity_ > 0xFFFFFFF0u) capacity_ = 0xFFFFFFF0u;
+    capacity_--;  // for block 0
     constexpr std::size_t huge = std::size_t{2} << 20;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     heads_bytes_ = (head_bytes + huge - 1) / huge * huge;
@@ -130,13 +98,11 @@ transposition_table::transposition_table(std::size_t bytes) {
 #else
     heads_ = static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << max_bucket_bits_, sizeof(std::uint32_t)));
 #endif
-    std::size_t head_area = (capacity_ * sizeof(table_block) + huge - 1) / huge * huge;
-    std::size_t block_area = head_area + (capacity_ * block_entries * sizeof(table_entry) + huge - 1) / huge * huge;
+    std::size_t block_area = ((capacity_ + 1) * sizeof(table_block) + huge - 1) / huge * huge;
     blocks_ = static_cast<table_block*>(std::aligned_alloc(huge, block_area));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (blocks_ != nullptr) madvise(blocks_, block_area, MADV_HUGEPAGE);
 #endif
-    if (blocks_ != nullptr) entries_ = reinterpret_cast<table_entry*>(reinterpret_cast<char*>(blocks_) + head_area);
     if (heads_ == nullptr || blocks_ == nullptr) {
         free_heads();
         std::free(blocks_);
@@ -158,9 +124,23 @@ void transposition_table::free_heads() {
 #endif
 }
 
-std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) const {
-    std::uint64_t h = (lengths ^ (std::uint64_t{key} * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-    return static_cast<std::size_t>(h >> (64 - bucket_bits_));
+// The key in the clubs' lengths of West (its low four bits) and South (its
+// fifth): at a trick start every hand holds as many cards as North, so
+// their clubs follow from their other suits, and lengths and key come back
+// from the tag alone. One compare then tells a block of the key.
+std::uint64_t transposition_table::tag_of(std::uint64_t lengths, unsigned key) {
+    static constexpr auto key_bits = [] {
+        struct bits {
+            std::uint64_t of[32];
+        } b{};
+        for (std::uint64_t k = 0; k < 32; k++) b.of[k] = (k & 15) << 60 | (k >> 4) << 44;
+        return b;
+    }();
+    return lengths ^ key_bits.of[key & 31];
+}
+
+std::size_t transposition_table::bucket_of(std::uint64_t tag) const {
+    return static_cast<std::size_t>((tag * 0xFF51AFD7ED558CCDull) >> bucket_shift_);
 }
 
 // Inlined in the one caller: a lookup runs at most trick starts, and the
@@ -168,14 +148,14 @@ std::size_t transposition_table::bucket_of(std::uint64_t lengths, unsigned key) 
 __attribute__((always_inline)) inline const table_entry* transposition_table::find(std::uint64_t lengths, unsigned key, const std::uint64_t owners[2],
                                              int target, int& best) {
     std::uint32_t sign = signature(owners);
-    std::uint32_t* head = &heads_[bucket_of(lengths, key)];
+    std::uint64_t tag = tag_of(lengths, key);
+    std::uint32_t* head = &heads_[bucket_of(tag)];
     std::uint32_t* link = head;
-    for (std::uint32_t i = *head; i != 0; link = &blocks_[i - 1].next, i = *link) {
-        std::uint32_t i_block = i - 1;
-        table_block& b = blocks_[i_block];
-        if (b.lengths != lengths || b.key != key) continue;
+    for (std::uint32_t i = *head; i != 0; link = &blocks_[i].next, i = *link) {
+        table_block& b = blocks_[i];
+        if (b.tag != tag) continue;
         // A block's entries newest first, as they were stored.
-        const table_entry* entries = entries_ + static_cast<std::size_t>(i_block) * block_entries;
+        const table_entry* entries = b.entries;
         for (unsigned hits = signature_hits(b, sign); hits != 0;) {
             int k = 31 - __builtin_clz(hits);
             hits &= ~(1u << k);
@@ -204,8 +184,9 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     std::uint64_t own0 = owners[0] & mask[0];
     std::uint64_t own1 = owners[1] & mask[1];
     std::uint64_t own[2] = {own0, own1};
-    std::uint32_t sign = entry_signature(own, mask);
-    std::size_t bucket = bucket_of(lengths, key);
+    std::uint32_t sign = signature(own);
+    std::uint64_t tag = tag_of(lengths, key);
+    std::size_t bucket = bucket_of(tag);
     // Into the first block of the key with room, without looking for an
     // entry with the same places to tighten: each entry's bound holds on
     // its own, a lookup passes over those that do not settle its question,
@@ -213,9 +194,9 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     // block of the key at every store.
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
-        table_block& b = blocks_[i - 1];
+        table_block& b = blocks_[i];
         i = b.next;
-        if (b.lengths == lengths && b.key == key && b.n < block_entries) {
+        if (b.tag == tag && b.n < block_entries) {
             room = &b;
             break;
         }
@@ -223,20 +204,20 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     if (room == nullptr) {
         if (used_ == capacity_) {
             clear();
-            bucket = bucket_of(lengths, key);
+            bucket = bucket_of(tag);
         } else if ((used_ << buckets_per_block_bits) >> bucket_bits_ != 0 && bucket_bits_ < max_bucket_bits_) {
             grow();
-            bucket = bucket_of(lengths, key);
+            bucket = bucket_of(tag);
         }
-        room = &blocks_[used_++];
-        room->lengths = lengths;
-        room->key = static_cast<std::uint8_t>(key);
+        room = &blocks_[++used_];
+        room->tag = tag;
         room->n = 0;
         room->next = heads_[bucket];
         heads_[bucket] = static_cast<std::uint32_t>(used_);
     }
     room->signs[room->n] = sign;
-    table_entry& e = entries_[static_cast<std::size_t>(room - blocks_) * block_entries + room->n++];
+    room->sign_places[room->n] = signature(mask);
+    table_entry& e = room->entries[room->n++];
     e.mask[0] = mask[0];
     e.mask[1] = mask[1];
     e.owners[0] = own0;
@@ -249,11 +230,12 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
 // chain starts anew newest first.
 void transposition_table::grow() {
     bucket_bits_++;
+    bucket_shift_ = static_cast<unsigned>(64 - bucket_bits_);
     std::memset(heads_, 0, (std::size_t{1} << bucket_bits_) * sizeof(std::uint32_t));
-    for (std::size_t i = 0; i < used_; i++) {
-        std::uint32_t& head = heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)];
+    for (std::size_t i = 1; i <= used_; i++) {
+        std::uint32_t& head = heads_[bucket_of(blocks_[i].tag)];
         blocks_[i].next = head;
-        head = static_cast<std::uint32_t>(i + 1);
+        head = static_cast<std::uint32_t>(i);
     }
 }
 
@@ -262,12 +244,13 @@ void transposition_table::grow() {
 void transposition_table::clear() {
     std::size_t n_buckets = std::size_t{1} << bucket_bits_;
     if (used_ < n_buckets / 8) {
-        for (std::size_t i = 0; i < used_; i++) heads_[bucket_of(blocks_[i].lengths, blocks_[i].key)] = 0;
+        for (std::size_t i = 1; i <= used_; i++) heads_[bucket_of(blocks_[i].tag)] = 0;
     } else {
         std::memset(heads_, 0, n_buckets * sizeof(std::uint32_t));
     }
     used_ = 0;
     if (bucket_bits_ > first_bucket_bits) bucket_bits_ = first_bucket_bits;
+    bucket_shift_ = static_cast<unsigned>(64 - bucket_bits_);
 }
 
 }  // namespace solver::SOLVER_ISA::detail
