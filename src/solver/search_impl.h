@@ -41,6 +41,8 @@ u64 representatives(u64 moves, u64 own, u64 alive) {
 // After a search that needed every card of a hand: a run whose top was tried
 // for cards below the deciding places stands for the cards below only if
 // the whole run keeps its owner, so its lowest card joins the deciding set.
+// Where each card was a run of its own there is none such: the callers
+// skip it then.
 u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
     // Only the suits with deciding cards and a card of moves, lowest first:
     // a suit's 13 bits plus 0x7FFC carry into its spare top bit where it
@@ -362,7 +364,7 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
         }
         all |= d;
     }
-    if (best_card < 0) all = cover_runs(h, remaining, all);
+    if (best_card < 0 && reps != h) all = cover_runs(h, remaining, all);
     if (!options.partition) all = remaining;
     deciding = all;
 
@@ -451,7 +453,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     }
     // The cards known without a search count only now that none won.
     if (looked_up) all |= found.deciding;
-    deciding = cover_runs(legal, alive, all);
+    deciding = reps != legal ? cover_runs(legal, alive, all) : all;
     return !ns;
 }
 
