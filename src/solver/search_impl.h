@@ -314,10 +314,6 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     u64 h = hand[leader];
     stats.trick_starts++;
     bool ns = (leader & 1) == 0;
-    u64 words[2];
-    owner_words(words);
-    unsigned key = table_key(leader, remaining);
-
     u64 reps = representatives(h, h, remaining);
     t.alive = remaining;
     int first = -1;
@@ -368,10 +364,15 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     if (!options.partition) all = remaining;
     deciding = all;
 
+    // The position is as it was: its owners and key read only now rather
+    // than kept over the search.
+    u64 words[2];
+    owner_words(words);
     u64 mask[2];
     mask_of_cards(all, mask);
     int best_place = no_best;
     if (best_card >= 0) best_place = (best_card >> 4) << 4 | detail::count(remaining & above(best_card));
+    unsigned key = table_key(leader, remaining);
     table.store(lengths, key, words, mask, result, result ? target : target - 1, best_place);
     return result;
 }
@@ -453,7 +454,14 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     }
     // The cards known without a search count only now that none won.
     if (looked_up) all |= found.deciding;
-    deciding = reps != legal ? cover_runs(legal, alive, all) : all;
+    // The hand and trick are as they were: the legal cards read again
+    // rather than kept over the search.
+    if (reps != legal) {
+        h = hand[player];
+        same = h & suit_mask(t.lead_suit);
+        all = cover_runs(same != 0 ? same : h, t.alive, all);
+    }
+    deciding = all;
     return !ns;
 }
 
