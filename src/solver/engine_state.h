@@ -88,15 +88,14 @@ struct taken_miss {
     }
 };
 
-// The fourth hand's lookups of the next trick start after each of its
-// cards: 1 or 0 where the table or the cut-offs settle it, -1 where not;
-// the cards that decided it, but an entry's places worked out into cards
-// only where used; the table's best lead there.
+// What the fourth hand's lookups of the next trick start after each of its
+// cards leave: the cards that neither the table nor the cut-offs settle (a
+// bit per move), the table's best lead after the first of them, and the
+// cards that decided those settled.
 struct follow_lookups {
-    int known[13];
-    u64 deciding[13];
-    u64 places[13][2];
-    int best[13];
+    unsigned open;
+    int best;
+    u64 deciding;
 };
 
 struct engine_state final : searcher {
@@ -121,9 +120,7 @@ struct engine_state final : searcher {
     void clear() override { table.clear(); }
 
     int settle(int depth, int target, u64& deciding, int& best);
-    template <bool defer>
-    int look_up(u64 lens, unsigned key, const u64 words[2], int target, u64 cards_left, u64& deciding, int& best,
-                u64 places[2]);
+    int look_up(u64 lens, unsigned key, const u64 words[2], int target, u64 cards_left, u64& deciding, int& best);
     int cut_off_entry(int leader, int n, int target, unsigned key, const u64 words[2], u64& deciding);
     bool look_up_follows(int depth, int target, int n_moves, int moves[13], u64 reps, u64 played, follow_lookups& out,
                          u64& deciding);

@@ -124,13 +124,16 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
             if (low == high && high != second) top_card = low_card;
         }
         int offset = base * 16 + length;
-        // High to low: a suit's cards of one score then come in falling
-        // order, each going last. Two cards of a suit never tie: their
-        // ranks differ by less than 16.
-        for (m &= ~tried; m != 0; m &= ~bit(highest(m))) {
+        // The suit's top and low cards, then the others high to low, so
+        // that these come in falling order, each going last. The order of a
+        // suit's cards does not matter: two of them never tie, their ranks
+        // differing by less than 16.
+        m &= ~tried;
+        if ((m & bit(high)) != 0) keys.add(high, top_card * 16 + offset + (high & 15));
+        if (low != high && (m & bit(low)) != 0) keys.add(low, low_card * 16 + offset + (low & 15));
+        for (m &= ~(bit(high) | bit(low)); m != 0; m &= ~bit(highest(m))) {
             int c = highest(m);
-            int score = c == high ? top_card : c == low ? low_card : other;
-            keys.add(c, score * 16 + offset + (c & 15));
+            keys.add(c, other * 16 + offset + (c & 15));
         }
     }
     return keys.n;
@@ -252,9 +255,9 @@ inline u64 engine_state::winning_ruffs(int depth, int seat, u64 reps) const {
     return (w >> 4) == trumps ? ruffs & above(w) : ruffs;
 }
 
-// A side suit's first discard, of m the player's cards there (its lowest),
-// with its key: the longest suit's first, the lower card on equal lengths,
-// and a suit's top (the player's only card there) after the others.
+// A side suit's first discard, of m the player's cards there: its lowest,
+// with its key. The longest suit's first, the lower card on equal lengths,
+// and last a suit where the player's one card is the suit's top.
 inline int engine_state::first_discard(int player, int s, u64 m, int& key) const {
     int c = lowest(m);
     bool top = (m & (m - 1)) == 0 && (remaining & suit_mask(s)) < bit(c) << 1;
@@ -263,8 +266,8 @@ inline int engine_state::first_discard(int player, int s, u64 m, int& key) const
 }
 
 // The first card of a void follower's order, without the rest: most of
-// these searches cut on it.
-int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
+// these searches cut on it. Inline, as follow asks it of every void hand.
+__attribute__((always_inline)) inline int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
     u64 good = winning_ruffs(depth, seat, reps);
     if (good != 0) return lowest(good);
     u64 side = reps & ~trump_suit;
@@ -289,7 +292,7 @@ int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
 
 // A follower void in the suit led: a ruff that wins where the trick is
 // needed, the cheapest first; then discards and the other trumps by score.
-// The first card, first_of_discards', is already at moves[0]: with one card
+// The first card (first_of_discards') is already at moves[0]: with one card
 // more there is nothing to order.
 int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) const {
     u64 others = reps & ~bit(moves[0]);
@@ -337,7 +340,9 @@ inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[
     return order_contested(depth, seat, reps, moves);
 }
 
-// The first card of order_follows, the others left out.
+// The card a follower tries first (order_follows' first, or
+// first_of_discards' where void), the others left out: look-ahead plays no
+// other.
 inline int engine_state::first_follow(int depth, int seat, u64 reps) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;

@@ -41,6 +41,8 @@ u64 representatives(u64 moves, u64 own, u64 alive) {
 // After a search that needed every card of a hand: a run whose top was tried
 // for cards below the deciding places stands for the cards below only if
 // the whole run keeps its owner, so its lowest card joins the deciding set.
+// Where each card was a run of its own there is none such: the callers
+// skip it then.
 u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
     // Only the suits with deciding cards and a card of moves, lowest first:
     // a suit's 13 bits plus 0x7FFC carry into its spare top bit where it
@@ -265,30 +267,20 @@ __attribute__((always_inline)) inline int engine_state::settle(int depth, int ta
     u64 words[2];
     owner_words(words);
     unsigned key = table_key(leader, remaining);
-    int known = look_up<false>(lengths, key, words, target, remaining, deciding, best, nullptr);
+    int known = look_up(lengths, key, words, target, remaining, deciding, best);
     if (known >= 0) return known;
     return cut_off_entry(leader, n, target, key, words, deciding);
 }
 
 // The table's answer at a trick start with these lengths, key and owners
-// and cards_left held: 1 yes, 0 no, -1 none. With defer an entry found
-// gives its places instead of its deciding cards (places 0 otherwise): the
-// caller works the cards out only when it needs them.
-template <bool defer>
+// and cards_left held: 1 yes, 0 no (deciding set), -1 none.
 __attribute__((always_inline)) inline int engine_state::look_up(u64 lens, unsigned key, const u64 words[2], int target,
-                                                                u64 cards_left, u64& deciding, int& best,
-                                                                u64 places[2]) {
-    if constexpr (defer) places[0] = places[1] = 0;
+                                                                u64 cards_left, u64& deciding, int& best) {
     const table_entry* e = table.find(lens, key, words, target, best);
     if (e == nullptr) return -1;
     stats.table_hits++;
     u64 at[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
-    if (defer && options.partition) {
-        places[0] = at[0];
-        places[1] = at[1];
-    } else {
-        deciding = options.partition ? cards_of_mask(at, cards_left) : cards_left;
-    }
+    deciding = options.partition ? cards_of_mask(at, cards_left) : cards_left;
     return e->lower() >= target ? 1 : 0;
 }
 
@@ -322,10 +314,6 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     u64 h = hand[leader];
     stats.trick_starts++;
     bool ns = (leader & 1) == 0;
-    u64 words[2];
-    owner_words(words);
-    unsigned key = table_key(leader, remaining);
-
     u64 reps = representatives(h, h, remaining);
     t.alive = remaining;
     int first = -1;
@@ -372,14 +360,19 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
         }
         all |= d;
     }
-    if (best_card < 0) all = cover_runs(h, remaining, all);
+    if (best_card < 0 && reps != h) all = cover_runs(h, remaining, all);
     if (!options.partition) all = remaining;
     deciding = all;
 
+    // The position is as it was: its owners and key read only now rather
+    // than kept over the search.
+    u64 words[2];
+    owner_words(words);
     u64 mask[2];
     mask_of_cards(all, mask);
     int best_place = no_best;
     if (best_card >= 0) best_place = (best_card >> 4) << 4 | detail::count(remaining & above(best_card));
+    unsigned key = table_key(leader, remaining);
     table.store(lengths, key, words, mask, result, result ? target : target - 1, best_place);
     return result;
 }
@@ -426,14 +419,14 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
     // The fourth hand first looks up every card's next trick start: one that
     // settles the question its way saves the search. Near the end the
     // searches are small and the lookups cost more than they save.
-    follow_lookups found;
+    follow_lookups found = {0, no_best, 0};
     bool looked_up = seat == 3 && options.fourth_hand_lookup && detail::count(h) > 2;
     if (looked_up && look_up_follows(depth, target, n_moves, moves, reps, played, found, deciding)) return ns;
 
     u64 all = 0;
     bool first_search = true;
     for (int i = 0; i < n_moves; i++) {
-        if (looked_up && found.known[i] >= 0) continue;
+        if (looked_up && (found.open >> i & 1) == 0) continue;
         int c = moves[i];
         if (c < 0) {
             order_discards(depth, seat, reps, moves);
@@ -448,7 +441,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         } else {
             int next_target = close_trick(depth, target);
             // Searching the cards before may have taught the table this one.
-            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, found.best[i])
+            r = looked_up && first_search ? search_lead(depth + 1, next_target, d, found.best)
                                           : lead(depth + 1, next_target, d);
             first_search = false;
             if (won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
@@ -462,20 +455,23 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
         all |= d;
     }
     // The cards known without a search count only now that none won.
-    if (looked_up) {
-        for (int i = 0; i < n_moves; i++) {
-            if (found.known[i] >= 0)
-                all |= found.deciding[i] | cards_of_mask(found.places[i], remaining & ~bit(moves[i]));
-        }
+    if (looked_up) all |= found.deciding;
+    // The hand and trick are as they were: the legal cards read again
+    // rather than kept over the search.
+    if (reps != legal) {
+        h = hand[player];
+        same = h & suit_mask(t.lead_suit);
+        all = cover_runs(same != 0 ? same : h, t.alive, all);
     }
-    deciding = cover_runs(legal, alive, all);
+    deciding = all;
     return !ns;
 }
 
 // The fourth hand's lookups: each card's next trick start looked up without
 // playing the card, which only the cut-offs need; the lengths, owners and
 // key it makes are worked out from the ones before. True when a card
-// settles the question the fourth hand's way, with its deciding cards.
+// settles the question the fourth hand's way, with its deciding cards;
+// otherwise out (empty to begin with) tells what is left.
 __attribute__((always_inline)) inline bool engine_state::look_up_follows(int depth, int target, int n_moves, int moves[13],
                                                             u64 reps, u64 played, follow_lookups& out, u64& deciding) {
     const trick_frame& t = tricks[depth];
@@ -498,8 +494,7 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
         int win_card = takes ? c : t.win_card;
         int next_target = target - ((winner & 1) == 0 ? 1 : 0);
         u64 d = 0;
-        out.best[i] = no_best;
-        out.places[i][0] = out.places[i][1] = 0;
+        int best = no_best;
         int known = next_target <= 0 ? 1 : 0;
         if (next_target > 0 && next_target <= n) {
             u64 after[2] = {words[0], words[1]};
@@ -507,7 +502,7 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
             u64 lens = lengths - (u64{1} << (4 * (4 * player + s)));
             u64 cards_left = remaining & ~bit(c);
             unsigned key = table_key(winner, cards_left);
-            known = look_up<true>(lens, key, after, next_target, cards_left, d, out.best[i], out.places[i]);
+            known = look_up(lens, key, after, next_target, cards_left, d, best);
             if (known < 0 && options.quick_tricks) {
                 std::uint32_t old = play(player, c);
                 known = cut_off_entry(winner, n, next_target, key, after, d);
@@ -515,11 +510,15 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
             }
         }
         if (known >= 0 && won_by_rank(played | bit(c), win_card)) d |= bit(win_card);
-        out.known[i] = known;
-        out.deciding[i] = d;
         if (known == (ns ? 1 : 0)) {
-            deciding = d | cards_of_mask(out.places[i], remaining & ~bit(c));
+            deciding = d;
             return true;
+        }
+        if (known >= 0) {
+            out.deciding |= d;
+        } else {
+            if (out.open == 0) out.best = best;
+            out.open |= 1u << i;
         }
     }
     return false;

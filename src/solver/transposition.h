@@ -41,8 +41,9 @@ constexpr int block_entries = 12;
 
 struct alignas(64) table_block {
     std::uint64_t tag;   // the lengths and the key, as tag_of makes them
-    std::uint32_t next;  // next block of the bucket, 0 at the end
-    std::uint8_t n;      // entries used
+    std::uint32_t next;  // next block of the bucket (its offset in bytes), 0 at the end
+    std::uint8_t n;      // entries used, from the last one down
+    std::uint16_t used;  // their bits: the top n of block_entries
     std::uint32_t signs[block_entries];
     std::uint32_t sign_places[block_entries];
     table_entry entries[block_entries];
@@ -72,10 +73,13 @@ public:
 private:
     static std::uint64_t tag_of(std::uint64_t lengths, unsigned key);
     std::size_t bucket_of(std::uint64_t tag) const;
+    table_block& block_at(std::uint32_t offset) const {
+        return *reinterpret_cast<table_block*>(reinterpret_cast<char*>(blocks_) + offset);
+    }
     void free_heads();
     void grow();
 
-    std::uint32_t* heads_ = nullptr;  // per bucket: its first block, 0 for none
+    std::uint32_t* heads_ = nullptr;  // per bucket: its first block's offset, 0 for none
     table_block* blocks_ = nullptr;   // block 0 unused: the end of every chain
     std::size_t heads_bytes_ = 0;
     std::size_t bucket_bits_ = 0;      // the heads in use: 1 << bucket_bits_

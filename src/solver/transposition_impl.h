@@ -53,21 +53,25 @@ std::uint32_t signature(const std::uint64_t w[2]) {
 unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
 #if defined(__SSE2__)
-    static_assert(block_entries % 4 == 0);
+    static_assert(block_entries == 12);
     __m128i p = _mm_set1_epi32(static_cast<int>(sign));
     __m128i zero = _mm_setzero_si128();
-    for (int k = 0; k < block_entries; k += 4) {
-        __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + k));
-        __m128i places = _mm_load_si128(reinterpret_cast<const __m128i*>(b.sign_places + k));
-        __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), places), zero);
-        hits |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) << k;
+    __m128i same[3];
+    for (int g = 0; g < 3; g++) {
+        __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(b.signs + 4 * g));
+        __m128i places = _mm_load_si128(reinterpret_cast<const __m128i*>(b.sign_places + 4 * g));
+        same[g] = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, p), places), zero);
     }
+    // The twelve answers narrowed to a byte each, in order, for one mask
+    // (its top four bits repeat the last four).
+    __m128i words = _mm_packs_epi32(same[0], same[1]);
+    hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(words, _mm_packs_epi32(same[2], same[2]))));
 #else
     for (int k = 0; k < block_entries; k++) {
         if (((b.signs[k] ^ sign) & b.sign_places[k]) == 0) hits |= 1u << k;
     }
 #endif
-    return hits & ((1u << b.n) - 1);
+    return hits & b.used;
 }
 }  // namespace
 
@@ -85,7 +89,9 @@ transposition_table::transposition_table(std::size_t bytes) {
     std::size_t head_bytes = std::size_t{4} << max_bucket_bits_;
     std::size_t rest = bytes > head_bytes + 256 * block_bytes ? bytes - head_bytes : 256 * block_bytes;
     capacity_ = rest / block_bytes;
-    if (capacity_ > 0xFFFFFFF0u) capacity_ = 0xFFFFFFF0u;
+    // Links are the blocks' offsets in bytes, 32 bits.
+    constexpr std::size_t most = 0xFFFFFFFFu / sizeof(table_block);
+    if (capacity_ > most) capacity_ = most;
     capacity_--;  // for block 0
     constexpr std::size_t huge = std::size_t{2} << 20;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -150,23 +156,26 @@ __attribute__((always_inline)) inline const table_entry* transposition_table::fi
     std::uint32_t sign = signature(owners);
     std::uint64_t tag = tag_of(lengths, key);
     std::uint32_t* head = &heads_[bucket_of(tag)];
-    std::uint32_t* link = head;
-    for (std::uint32_t i = *head; i != 0; link = &blocks_[i].next, i = *link) {
-        table_block& b = blocks_[i];
+    for (std::uint32_t i = *head; i != 0; i = block_at(i).next) {
+        table_block& b = block_at(i);
         if (b.tag != tag) continue;
-        // A block's entries newest first, as they were stored.
+        // A block's entries newest first: they are stored from the last
+        // place down.
         const table_entry* entries = b.entries;
         for (unsigned hits = signature_hits(b, sign); hits != 0;) {
-            int k = 31 - __builtin_clz(hits);
-            hits &= ~(1u << k);
+            int k = __builtin_ctz(hits);
+            hits &= hits - 1;
             const table_entry& e = entries[k];
             if ((owners[0] & e.mask[0]) != e.owners[0] || (owners[1] & e.mask[1]) != e.owners[1]) continue;
             if (e.lower() >= target || e.upper() < target) {
                 // A block that settles a position is likely to settle the
                 // next ones near it: to the front of its chain. Any order
                 // of the chain is sound, and the one block with room is
-                // still found by a store's walk.
-                if (link != head) {
+                // still found by a store's walk. The link to it is looked
+                // for again only here, as most hits are in the first block.
+                if (*head != i) {
+                    std::uint32_t* link = head;
+                    while (*link != i) link = &block_at(*link).next;
                     *link = b.next;
                     b.next = *head;
                     *head = i;
@@ -194,7 +203,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     // block of the key at every store.
     table_block* room = nullptr;
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
-        table_block& b = blocks_[i];
+        table_block& b = block_at(i);
         i = b.next;
         if (b.tag == tag && b.n < block_entries) {
             room = &b;
@@ -212,12 +221,15 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         room = &blocks_[++used_];
         room->tag = tag;
         room->n = 0;
+        room->used = 0;
         room->next = heads_[bucket];
-        heads_[bucket] = static_cast<std::uint32_t>(used_);
+        heads_[bucket] = static_cast<std::uint32_t>(used_ * sizeof(table_block));
     }
-    room->signs[room->n] = sign;
-    room->sign_places[room->n] = signature(mask);
-    table_entry& e = room->entries[room->n++];
+    int k = block_entries - 1 - room->n++;
+    room->used = static_cast<std::uint16_t>(room->used | 1u << k);
+    room->signs[k] = sign;
+    room->sign_places[k] = signature(mask);
+    table_entry& e = room->entries[k];
     e.mask[0] = mask[0];
     e.mask[1] = mask[1];
     e.owners[0] = own0;
@@ -235,7 +247,7 @@ void transposition_table::grow() {
     for (std::size_t i = 1; i <= used_; i++) {
         std::uint32_t& head = heads_[bucket_of(blocks_[i].tag)];
         blocks_[i].next = head;
-        head = static_cast<std::uint32_t>(i);
+        head = static_cast<std::uint32_t>(i * sizeof(table_block));
     }
 }
 
