@@ -64,11 +64,6 @@ int tricks_left(const solver::position& p) {
     return n;
 }
 
-bool beats(int card, int winning, int trumps) {
-    if ((card >> 4) == (winning >> 4)) return card > winning;
-    return (card >> 4) == trumps;
-}
-
 // The position after a random card the player to move may play.
 solver::position random_card(const solver::position& p, random_source& random) {
     int player = solver::player_to_move(p);
@@ -80,26 +75,7 @@ solver::position random_card(const solver::position& p, random_source& random) {
         if (!follows || s == led)
             for (int r = 2; r <= 14; r++)
                 if (p.holding[player][s] >> r & 1) choices[n++] = solver::make_card(s, r);
-    int card = choices[random.below(n)];
-    solver::position next = p;
-    next.holding[player][card >> 4] &= static_cast<std::uint16_t>(~(1u << (card & 15)));
-    if (p.n_played < 3) {
-        next.played[next.n_played++] = card;
-        return next;
-    }
-    int win = p.played[0];
-    int winner = p.trick_leader;
-    for (int k = 1; k < 4; k++) {
-        int c = k < 3 ? p.played[k] : card;
-        if (beats(c, win, p.trumps)) {
-            win = c;
-            winner = (p.trick_leader + k) & 3;
-        }
-    }
-    next.n_played = 0;
-    next.trick_leader = winner;
-    next.ns_tricks_won += (winner & 1) == 0 ? 1 : 0;
-    return next;
+    return solver::after_card(p, choices[random.below(n)]);
 }
 
 // Each deal's table, then one of its 20 counts again from a cleared table.

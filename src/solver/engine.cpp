@@ -80,11 +80,7 @@ bool engine::ns_at_least(const position& p, int t) {
     return state_->probe(t - p.ns_tricks_won);
 }
 
-namespace {
-
-// The position after the player to move plays card, the trick settled when
-// it is the fourth.
-position after_card(const position& p, int card, int trumps) {
+position after_card(const position& p, int card) {
     position next = p;
     int player = player_to_move(p);
     next.holding[player][card >> 4] &= static_cast<std::uint16_t>(~(1u << (card & 15)));
@@ -96,7 +92,7 @@ position after_card(const position& p, int card, int trumps) {
     int winner = p.trick_leader;
     for (int k = 1; k < 4; k++) {
         int c = k < 3 ? p.played[k] : card;
-        if (beats(c, win, trumps)) {
+        if (beats(c, win, p.trumps)) {
             win = c;
             winner = (p.trick_leader + k) & 3;
         }
@@ -106,8 +102,6 @@ position after_card(const position& p, int card, int trumps) {
     next.ns_tricks_won += (winner & 1) == 0 ? 1 : 0;
     return next;
 }
-
-}  // namespace
 
 int engine::card_values(const position& p, int cards[13], int ns_totals[13]) {
     int player = player_to_move(p);
@@ -131,7 +125,7 @@ int engine::card_values(const position& p, int cards[13], int ns_totals[13]) {
             // The card's count starts from the last card's: the cards of a
             // hand mostly come to the same total, or one trick apart.
             if (!same_run) {
-                position next = after_card(p, c, p.trumps);
+                position next = after_card(p, c);
                 state_->load(next);
                 int guess = previous >= 0 ? value_of_run - next.ns_tricks_won : estimate(next, state_->tricks_left());
                 value_of_run = next.ns_tricks_won + state_->count(guess);

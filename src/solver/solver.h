@@ -33,6 +33,10 @@ struct position {
 
 inline int player_to_move(const position& p) { return (p.trick_leader + p.n_played) & 3; }
 
+// The position after the player to move plays card (one of theirs, and legal),
+// the trick settled when it is the fourth.
+position after_card(const position& p, int card);
+
 // The 20 results of a deal: tricks[strain][declarer], strain 0..3 the suits and
 // 4 no trumps, declarer 0..3; each the tricks of the declarer's side with the
 // declarer's left-hand opponent on lead.
