@@ -6,18 +6,9 @@
 #include <cstdint>
 
 #include "deal/case_line.h"
+#include "deal/seeded_random.h"
 
-struct deal_stream {
-    std::uint64_t state;
-
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-
+struct deal_stream : seeded_random {
     // n cards per hand from a shuffled pack, any leader and strain; goals 0 0
     // or each drawn from 0 to n.
     case_deal deal(int n, bool random_goals) {

@@ -17,24 +17,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "deal/seeded_random.h"
 #include "solver/solver.h"
 
 namespace {
 
-struct random_source {
-    std::uint64_t state;
-
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-};
-
 // Thirteen cards each from a shuffled pack, a random strain and leader.
-solver::position random_deal(random_source& random) {
+solver::position random_deal(seeded_random& random) {
     int pack[52];
     for (int i = 0; i < 52; i++) pack[i] = i;
     for (int i = 51; i > 0; i--) {
@@ -65,7 +54,7 @@ int tricks_left(const solver::position& p) {
 }
 
 // The position after a random card the player to move may play.
-solver::position random_card(const solver::position& p, random_source& random) {
+solver::position random_card(const solver::position& p, seeded_random& random) {
     int player = solver::player_to_move(p);
     int led = p.n_played > 0 ? p.played[0] >> 4 : -1;
     bool follows = led >= 0 && p.holding[player][led] != 0;
@@ -79,7 +68,7 @@ solver::position random_card(const solver::position& p, random_source& random) {
 }
 
 // Each deal's table, then one of its 20 counts again from a cleared table.
-void tables_and_counts(solver::engine& engine, random_source& random, int n_deals) {
+void tables_and_counts(solver::engine& engine, seeded_random& random, int n_deals) {
     for (int d = 0; d < n_deals; d++) {
         solver::position p = random_deal(random);
         engine.clear();
@@ -95,7 +84,7 @@ void tables_and_counts(solver::engine& engine, random_source& random, int n_deal
 // A random line of play through the deal, the table kept as the analyser
 // keeps it: at every card the count and the two bounds around it, and at
 // every third trick start the values of the leader's cards.
-void lines_of_play(solver::engine& engine, random_source& random, int n_deals) {
+void lines_of_play(solver::engine& engine, seeded_random& random, int n_deals) {
     for (int d = 0; d < n_deals; d++) {
         solver::position p = random_deal(random);
         engine.clear();
@@ -121,7 +110,7 @@ void lines_of_play(solver::engine& engine, random_source& random, int n_deals) {
 
 int main() {
     auto start = std::chrono::steady_clock::now();
-    random_source random{20261224};
+    seeded_random random{20261224};
     {
         solver::engine engine;
         tables_and_counts(engine, random, 24);
