@@ -334,7 +334,7 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     } else if (options.ordering) {
         n_moves = order_leads(leader, others, -1, moves);
         if (detail::count(h) >= look_ahead_cards) look_ahead(depth, target, n_moves, moves);
-    } else if (!options.ordering) {
+    } else {
         for (u64 m = others; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
 

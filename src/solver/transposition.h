@@ -42,8 +42,7 @@ constexpr int block_entries = 12;
 struct alignas(64) table_block {
     std::uint64_t tag;   // the lengths and the key, as tag_of makes them
     std::uint32_t next;  // next block of the bucket (its offset in bytes), 0 at the end
-    std::uint8_t n;      // entries used, from the last one down
-    std::uint16_t used;  // their bits: the top n of block_entries
+    std::uint16_t used;  // the entries used, filled from the last one down
     std::uint32_t signs[block_entries];
     std::uint32_t sign_places[block_entries];
     table_entry entries[block_entries];

@@ -205,7 +205,7 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
     for (std::uint32_t i = heads_[bucket]; i != 0;) {
         table_block& b = block_at(i);
         i = b.next;
-        if (b.tag == tag && b.n < block_entries) {
+        if (b.tag == tag && __builtin_popcount(b.used) < block_entries) {
             room = &b;
             break;
         }
@@ -220,12 +220,11 @@ void transposition_table::store(std::uint64_t lengths, unsigned key, const std::
         }
         room = &blocks_[++used_];
         room->tag = tag;
-        room->n = 0;
         room->used = 0;
         room->next = heads_[bucket];
         heads_[bucket] = static_cast<std::uint32_t>(used_ * sizeof(table_block));
     }
-    int k = block_entries - 1 - room->n++;
+    int k = block_entries - 1 - __builtin_popcount(room->used);
     room->used = static_cast<std::uint16_t>(room->used | 1u << k);
     room->signs[k] = sign;
     room->sign_places[k] = signature(mask);
