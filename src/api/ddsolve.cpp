@@ -1,0 +1,229 @@
+// The public library over the engine and the deal readers: translates
+// between the public types and the engine's, so that no internal header
+// reaches a user of the library.
+#include "ddsolve/ddsolve.h"
+
+#include "deal/hand_text.h"
+#include "deal/pbn.h"
+#include "solver/solver.h"
+
+namespace ddsolve {
+
+namespace {
+
+constexpr char suit_letters[] = "SHDC";
+constexpr char rank_symbols[] = "??23456789TJQKA";
+constexpr char player_letters[] = "NESW";
+
+char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+int index_of(char letter, const char* letters) {
+    for (int i = 0; letters[i] != '\0'; i++)
+        if (letters[i] == upper(letter)) return i;
+    return -1;
+}
+
+std::string hand_text(const std::uint16_t holding[4]) {
+    std::string text;
+    for (int suit = 0; suit < 4; suit++) {
+        if (suit > 0) text.push_back('.');
+        for (int rank = 14; rank >= 2; rank--)
+            if (holding[suit] & (1u << rank)) text.push_back(rank_symbols[rank]);
+    }
+    return text;
+}
+
+int code_of(card c) { return ::solver::make_card(static_cast<int>(c.suit), c.rank); }
+card card_of(int code) { return {static_cast<strain>(code >> 4), code & 15}; }
+
+// A deal read by the readers, as the engine keeps holdings.
+void read_setup(const deal_setup& setup, std::uint16_t holding[4][4]) {
+    for (int p = 0; p < 4; p++)
+        for (int k = 0; k < setup.n_cards; k++) {
+            int x = setup.hands[13 * p + k];  // suit * 16 + rank index, Ace 1
+            holding[p][x >> 4] = static_cast<std::uint16_t>(holding[p][x >> 4] | (1u << (15 - (x & 15))));
+        }
+}
+
+}  // namespace
+
+const char* version() { return DD_VERSION; }
+
+card parse_card(std::string_view text) {
+    int suit = text.size() == 2 ? index_of(text[0], suit_letters) : -1;
+    int rank = text.size() == 2 ? index_of(text[1], rank_symbols + 2) : -1;
+    if (suit < 0 || rank < 0) throw error("bad_card");
+    return {static_cast<strain>(suit), rank + 2};
+}
+
+std::string to_string(card c) {
+    if (static_cast<int>(c.suit) > 3 || c.rank < 2 || c.rank > 14) return "??";
+    return {suit_letters[static_cast<int>(c.suit)], rank_symbols[c.rank]};
+}
+
+char to_char(player p) { return player_letters[static_cast<int>(p) & 3]; }
+
+player parse_player(std::string_view text) {
+    int p = text.size() == 1 ? index_of(text[0], player_letters) : -1;
+    if (p < 0) throw error("bad_player");
+    return static_cast<player>(p);
+}
+
+std::string to_string(strain s) { return s == strain::no_trumps ? "NT" : std::string(1, suit_letters[static_cast<int>(s) & 3]); }
+
+strain parse_strain(std::string_view text) {
+    if (text.size() == 2 && upper(text[0]) == 'N' && upper(text[1]) == 'T') return strain::no_trumps;
+    int s = text.size() == 1 ? index_of(text[0], "SHDCN") : -1;
+    if (s < 0) throw error("bad_strain");
+    return static_cast<strain>(s);
+}
+
+deal deal::from_pbn(std::string_view text) {
+    deal_setup setup{};
+    if (const char* reason = read_pbn_deal(text, &setup)) throw error(reason);
+    deal result;
+    read_setup(setup, result.holding_);
+    result.cards_per_hand_ = setup.n_cards;
+    return result;
+}
+
+deal deal::from_hands(std::string_view north, std::string_view east, std::string_view south, std::string_view west) {
+    // Read as one Deal value, so that the reasons are the PBN reader's; a hand
+    // that would not stay one word of it is refused by the hand reader itself.
+    std::string value = "N:";
+    for (std::string_view hand : {north, east, south, west}) {
+        if (hand.empty() || hand.find_first_of(" \t\r\n") != std::string_view::npos) {
+            signed char slots[13];
+            bool used[64] = {};
+            int count = 0;
+            throw error(read_hand_text(hand, slots, used, &count));
+        }
+        value += std::string(hand) + ' ';
+    }
+    return from_pbn(value);
+}
+
+std::string deal::pbn() const {
+    std::string text = "N:";
+    for (int p = 0; p < 4; p++) {
+        if (p > 0) text.push_back(' ');
+        text += hand_text(holding_[p]);
+    }
+    return text;
+}
+
+std::string deal::hand(player p) const { return hand_text(holding_[static_cast<int>(p) & 3]); }
+
+namespace {
+
+::solver::position engine_position(const std::uint16_t holding[4][4], int trumps, int trick_leader, int n_played,
+                                   const int played[3], int ns_tricks_won) {
+    ::solver::position p{};
+    for (int player = 0; player < 4; player++)
+        for (int suit = 0; suit < 4; suit++) p.holding[player][suit] = holding[player][suit];
+    p.trumps = trumps;
+    p.trick_leader = trick_leader;
+    p.n_played = n_played;
+    for (int i = 0; i < 3; i++) p.played[i] = played[i];
+    p.ns_tricks_won = ns_tricks_won;
+    return p;
+}
+
+}  // namespace
+
+position::position(const deal& dealt, player first, strain trumps)
+    : trumps_(static_cast<int>(trumps)), trick_leader_(static_cast<int>(first) & 3) {
+    for (int p = 0; p < 4; p++)
+        for (int s = 0; s < 4; s++) holding_[p][s] = dealt.holding_[p][s];
+}
+
+player position::to_move() const { return static_cast<player>((trick_leader_ + n_played_) & 3); }
+
+int position::tricks_left() const {
+    int cards = 0;
+    for (int s = 0; s < 4; s++) cards += __builtin_popcount(holding_[trick_leader_][s]);
+    return cards + (n_played_ > 0 ? 1 : 0);
+}
+
+std::vector<card> position::legal_cards() const {
+    const std::uint16_t* held = holding_[static_cast<int>(to_move())];
+    int led = n_played_ > 0 ? played_[0] >> 4 : -1;
+    std::vector<card> cards;
+    for (int suit = 0; suit < 4; suit++) {
+        if (led >= 0 && held[led] != 0 && suit != led) continue;
+        for (int rank = 14; rank >= 2; rank--)
+            if (held[suit] & (1u << rank)) cards.push_back({static_cast<strain>(suit), rank});
+    }
+    return cards;
+}
+
+void position::play(card c) {
+    const std::uint16_t* held = holding_[static_cast<int>(to_move())];
+    int suit = static_cast<int>(c.suit);
+    if (suit > 3 || c.rank < 2 || c.rank > 14) throw error("bad_card");
+    if (tricks_left() == 0) throw error("no_cards_left");
+    if (!(held[suit] & (1u << c.rank))) throw error("card_not_held");
+    if (n_played_ > 0 && suit != played_[0] >> 4 && held[played_[0] >> 4] != 0) throw error("must_follow_suit");
+    ::solver::position next = ::solver::after_card(
+        engine_position(holding_, trumps_, trick_leader_, n_played_, played_, ns_tricks_won_), code_of(c));
+    for (int p = 0; p < 4; p++)
+        for (int s = 0; s < 4; s++) holding_[p][s] = next.holding[p][s];
+    trick_leader_ = next.trick_leader;
+    n_played_ = next.n_played;
+    for (int i = 0; i < 3; i++) played_[i] = next.played[i];
+    ns_tricks_won_ = next.ns_tricks_won;
+}
+
+std::vector<card> position::current_trick() const {
+    std::vector<card> cards;
+    for (int i = 0; i < n_played_; i++) cards.push_back(card_of(played_[i]));
+    return cards;
+}
+
+std::string position::hand(player p) const { return hand_text(holding_[static_cast<int>(p) & 3]); }
+
+struct solver::impl {
+    explicit impl(std::size_t table_bytes) : engine(table_bytes) {}
+    ::solver::engine engine;
+
+    ::solver::position of(const position& p) {
+        return engine_position(p.holding_, p.trumps_, p.trick_leader_, p.n_played_, p.played_, p.ns_tricks_won_);
+    }
+};
+
+solver::solver(std::size_t table_bytes) : impl_(std::make_unique<impl>(table_bytes)) {}
+solver::~solver() = default;
+solver::solver(solver&&) noexcept = default;
+solver& solver::operator=(solver&&) noexcept = default;
+
+int solver::tricks(const position& p) {
+    if (p.tricks_left() == 0) return p.ns_tricks_won();
+    return impl_->engine.ns_tricks(impl_->of(p));
+}
+
+bool solver::at_least(const position& p, int t) {
+    if (p.tricks_left() == 0) return p.ns_tricks_won() >= t;
+    return impl_->engine.ns_at_least(impl_->of(p), t);
+}
+
+std::vector<card_value> solver::card_values(const position& p) {
+    if (p.tricks_left() == 0) return {};
+    int cards[13];
+    int totals[13];
+    int n = impl_->engine.card_values(impl_->of(p), cards, totals);
+    std::vector<card_value> values;
+    for (int i = 0; i < n; i++) values.push_back({card_of(cards[i]), totals[i]});
+    return values;
+}
+
+tricks_table solver::table(const deal& d) {
+    ::solver::deal_table t = impl_->engine.table(impl_->of(position(d, player::north, strain::no_trumps)));
+    tricks_table result;
+    for (int s = 0; s < 5; s++)
+        for (int p = 0; p < 4; p++) result.tricks[s][p] = t.tricks[s][p];
+    return result;
+}
+
+void solver::clear() { impl_->engine.clear(); }
+
+}  // namespace ddsolve
