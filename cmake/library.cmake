@@ -51,3 +51,18 @@ set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH DD_PC_TO_PREFIX /prefix/${pc_dir} /prefix)
 configure_file(cmake/ddsolve.pc.in ${CMAKE_BINARY_DIR}/ddsolve.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/ddsolve.pc DESTINATION ${pc_dir})
+
+# The install in a prefix of its own, the example built against it and run.
+function(dd_library_install_test)
+  set(python "")
+  if(TARGET ddsolve_python)
+    set(python ${Python3_EXECUTABLE})
+  endif()
+  set(flags "")
+  if(DD_SANITIZE)
+    set(flags "-fsanitize=address,undefined")
+  endif()
+  add_test(NAME library.installed_package COMMAND ${PROJECT_SOURCE_DIR}/tests/installed_library.sh
+    ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} "${python}" "${flags}")
+  set_tests_properties(library.installed_package PROPERTIES TIMEOUT 600)
+endfunction()

@@ -3,9 +3,10 @@
 
 # A compiler, CMake and make build the analyser; nothing else.
 dd_build_packages=(g++ cmake make)
-# The tests, the benchmarks, the end-to-end runs in a terminal, and GNU
-# parallel for the batch spread over processes.
-dd_test_packages=(libgtest-dev libbenchmark-dev tmux parallel)
+# The tests, the benchmarks, the end-to-end runs in a terminal, GNU parallel
+# for the batch spread over processes, and the Python module with its tests
+# and the installed library's pkg-config check.
+dd_test_packages=(libgtest-dev libbenchmark-dev tmux parallel pybind11-dev python3-dev python3-pytest pkg-config)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
 dd_fuzz_packages=(clang-14 libclang-rt-14-dev)
 
@@ -15,7 +16,7 @@ dd_fuzz_packages=(clang-14 libclang-rt-14-dev)
 dd_have() {
     case $1 in
     g++) command -v g++ || command -v c++ ;;
-    lib*) ! command -v dpkg-query || dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' ;;
+    lib* | *-dev | python3-*) ! command -v dpkg-query || dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' ;;
     *) command -v "$1" ;;
     esac >/dev/null 2>&1
 }
