@@ -85,6 +85,10 @@ PYBIND11_MODULE(_ddsolve, m) {
         .def(py::pickle([](const ddsolve::deal& d) { return d.pbn(); },
                         [](const std::string& text) { return ddsolve::deal::from_pbn(text); }));
 
+    m.def("read_pbn", &ddsolve::read_pbn_deals, py::arg("text"),
+          "The deals of a PBN file's text, one per game (its Deal tag), in order. A game or line that is no deal "
+          "raises ValueError: the reason, then \" input_line=<n>\".");
+
     py::class_<ddsolve::position>(m, "Position", "A point of the play: a trick start or within a trick.")
         .def(py::init(&start_of), py::arg("deal"), py::arg("leader"), py::arg("trumps"),
              "The deal's start: leader \"N\", \"E\", \"S\" or \"W\" on lead, trumps \"S\", \"H\", \"D\", \"C\" or "

@@ -46,6 +46,15 @@ g++ $flags -o "$prefix/by_pkg_config" "$source/examples/deal_table.cpp" $(pkg-co
     -Wl,-rpath,"$prefix/lib" || fail "pkg-config build"
 [ "$("$prefix/by_pkg_config" "$deal")" = "$expected" ] || fail "the pkg-config build printed otherwise"
 
+# The README's example, as written.
+awk '/^## Use from C\+\+/ { on = 1; next } on && /^    / { print substr($0, 5); found = 1; next }
+     on && found && /^[^ ]/ { exit }' "$source/README.md" >"$prefix/use.cpp"
+# shellcheck disable=SC2046,SC2086
+g++ $flags -std=c++20 -o "$prefix/use" "$prefix/use.cpp" $(pkg-config --cflags --libs ddsolve) \
+    -Wl,-rpath,"$prefix/lib" || fail "the README's example does not build"
+north_nt=$(tr ' ' '\n' <<<"$table" | sed -n 's/^N\.NT=//p')
+"$prefix/use" | grep -qx "North in NT: $north_nt" || fail "the README's example printed: $("$prefix/use")"
+
 if [ -n "$python" ]; then
     module=$(find "$prefix" -path '*/ddsolve/__init__.py')
     [ -n "$module" ] && [ -f "$(dirname "$module")/__init__.pyi" ] || fail "no Python package under the prefix"

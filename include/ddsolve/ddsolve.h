@@ -71,9 +71,14 @@ public:
 
 private:
     friend class position;
+    friend struct deal_access;
     std::uint16_t holding_[4][4] = {};  // [player][suit]: bit r for rank r
     int cards_per_hand_ = 0;
 };
+
+// The deals of a PBN file's text, one per game (its Deal tag), in order. A
+// game or line that is no deal throws: its reason, then " input_line=<n>".
+std::vector<deal> read_pbn_deals(std::string_view text);
 
 // A point of the play: a trick start or after one to three cards of a trick.
 class position {

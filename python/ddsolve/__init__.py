@@ -12,11 +12,11 @@ writes it.
 
 import itertools
 
-from ._ddsolve import (Deal, Position, Table, __version__, at_least, card_values, default_threads, table, tables,
-                       tricks, tricks_many)
+from ._ddsolve import (Deal, Position, Table, __version__, at_least, card_values, default_threads, read_pbn, table,
+                       tables, tricks, tricks_many)
 
 __all__ = ["Deal", "Position", "Table", "at_least", "card_values", "default_threads", "iter_tables", "iter_tricks",
-           "table", "tables", "tricks", "tricks_many", "__version__"]
+           "read_pbn", "table", "tables", "tricks", "tricks_many", "__version__"]
 
 
 def _blocks(items, threads, block_size):

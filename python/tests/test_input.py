@@ -110,3 +110,16 @@ def test_bad_batch_arguments_raise():
     with pytest.raises(TypeError):
         ddsolve.tables([deal, "N:..."])
     assert ddsolve.tables([]) == []
+
+
+def test_a_pbn_files_deals_read_in_order_and_a_bad_game_raises_the_programs_reason_and_line():
+    games = ['[Event "x"]\n[Deal "%s"]\n[Declarer "S"]\n\n' % PBN,
+             '{ a note }\n[Deal "E:%s"]\n\n' % " ".join(HANDS)]
+    deals = ddsolve.read_pbn("".join(games))
+    assert [str(d) for d in deals] == [PBN, str(ddsolve.Deal.from_pbn("E:" + " ".join(HANDS)))]
+    bad = "".join(games) + '[Deal "N:AK... AQ... T9... 87..."]\n'
+    [line] = [l for l in run_ddsolve("--count", "--no-time", "--leader", "W", "--trumps", "S", text=bad)
+              if l.startswith("error=")]
+    with pytest.raises(ValueError) as raised:
+        ddsolve.read_pbn(bad)
+    assert "error=" + str(raised.value) == line

@@ -36,16 +36,22 @@ std::string hand_text(const std::uint16_t holding[4]) {
 int code_of(card c) { return ::solver::make_card(static_cast<int>(c.suit), c.rank); }
 card card_of(int code) { return {static_cast<strain>(code >> 4), code & 15}; }
 
-// A deal read by the readers, as the engine keeps holdings.
-void read_setup(const deal_setup& setup, std::uint16_t holding[4][4]) {
-    for (int p = 0; p < 4; p++)
-        for (int k = 0; k < setup.n_cards; k++) {
-            int x = setup.hands[13 * p + k];  // suit * 16 + rank index, Ace 1
-            holding[p][x >> 4] = static_cast<std::uint16_t>(holding[p][x >> 4] | (1u << (15 - (x & 15))));
-        }
-}
-
 }  // namespace
+
+// A deal read by the readers, as the engine keeps holdings.
+struct deal_access {
+    static deal of(const deal_setup& setup) {
+        deal result;
+        for (int p = 0; p < 4; p++)
+            for (int k = 0; k < setup.n_cards; k++) {
+                int x = setup.hands[13 * p + k];  // suit * 16 + rank index, Ace 1
+                std::uint16_t& suit = result.holding_[p][x >> 4];
+                suit = static_cast<std::uint16_t>(suit | (1u << (15 - (x & 15))));
+            }
+        result.cards_per_hand_ = setup.n_cards;
+        return result;
+    }
+};
 
 const char* version() { return DD_VERSION; }
 
@@ -81,10 +87,7 @@ strain parse_strain(std::string_view text) {
 deal deal::from_pbn(std::string_view text) {
     deal_setup setup{};
     if (const char* reason = read_pbn_deal(text, &setup)) throw error(reason);
-    deal result;
-    read_setup(setup, result.holding_);
-    result.cards_per_hand_ = setup.n_cards;
-    return result;
+    return deal_access::of(setup);
 }
 
 deal deal::from_hands(std::string_view north, std::string_view east, std::string_view south, std::string_view west) {
@@ -101,6 +104,15 @@ deal deal::from_hands(std::string_view north, std::string_view east, std::string
         value += std::string(hand) + ' ';
     }
     return from_pbn(value);
+}
+
+std::vector<deal> read_pbn_deals(std::string_view text) {
+    std::vector<deal> deals;
+    for (const pbn_item& item : read_pbn(text)) {
+        if (item.error != nullptr) throw error(std::string(item.error) + " input_line=" + std::to_string(item.line));
+        deals.push_back(deal_access::of(item.deal));
+    }
+    return deals;
 }
 
 std::string deal::pbn() const {
