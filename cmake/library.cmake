@@ -65,4 +65,8 @@ function(dd_library_install_test)
   add_test(NAME library.installed_package COMMAND ${PROJECT_SOURCE_DIR}/tests/installed_library.sh
     ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} "${python}" "${flags}")
   set_tests_properties(library.installed_package PROPERTIES TIMEOUT 600)
+  if(DD_PYTHON_SANITIZER_ENVIRONMENT)
+    set_tests_properties(library.installed_package PROPERTIES
+      ENVIRONMENT "DD_PYTHON_ENVIRONMENT=${DD_PYTHON_SANITIZER_ENVIRONMENT}")
+  endif()
 endfunction()

@@ -4,7 +4,8 @@
 # ddsolve's results; the versioned SONAME; the Python package importable
 # from its place under the prefix.
 # Arguments: cmake, the build folder, the source folder, the Python
-# interpreter (empty: no module), extra compiler flags (the sanitizers').
+# interpreter (empty: no module), extra compiler flags (the sanitizers');
+# DD_PYTHON_ENVIRONMENT, settings the interpreter runs with.
 set -euo pipefail
 cmake=$1 build=$2 source=$3 python=$4 flags=$5
 prefix=$(mktemp -d /tmp/ddsolve-library-XXXXXX)
@@ -58,7 +59,8 @@ north_nt=$(tr ' ' '\n' <<<"$table" | sed -n 's/^N\.NT=//p')
 if [ -n "$python" ]; then
     module=$(find "$prefix" -path '*/ddsolve/__init__.py')
     [ -n "$module" ] && [ -f "$(dirname "$module")/__init__.pyi" ] || fail "no Python package under the prefix"
-    found=$(cd / && PYTHONPATH=$(dirname "$(dirname "$module")") "$python" -c \
+    # shellcheck disable=SC2086
+    found=$(cd / && env PYTHONPATH="$(dirname "$(dirname "$module")")" ${DD_PYTHON_ENVIRONMENT:-} "$python" -c \
         'import ddsolve; print(ddsolve.__file__, ddsolve.table(ddsolve.Deal.from_pbn("'"$deal"'"))["NT"]["W"])')
     [ "$found" = "$module $(tr ' ' '\n' <<<"$table" | sed -n 's/^W\.NT=//p')" ] || fail "installed module: $found"
 fi
