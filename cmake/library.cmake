@@ -1,6 +1,6 @@
 # The public library: the objects of src/api/ over the core library's engine
-# and readers, built once and taken by libddsolve.so (versioned SONAME; the
-# core's own symbols stay hidden) and libddsolve.a, installed with the header
+# and readers, built once and taken by libddsolve.so (versioned SONAME; it
+# exports the public names alone, cmake/ddsolve.map) and libddsolve.a, installed with the header
 # include/ddsolve/ddsolve.h, a CMake package (find_package(ddsolve) gives
 # ddsolve::ddsolve, the shared one, and ddsolve::ddsolve_static) and a
 # pkg-config file.
@@ -17,7 +17,8 @@ set(api_interface $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INT
 
 add_library(ddsolve_shared SHARED $<TARGET_OBJECTS:ddsolve_api>)
 target_link_libraries(ddsolve_shared PRIVATE ddcore)
-target_link_options(ddsolve_shared PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+target_link_options(ddsolve_shared PRIVATE -Wl,--no-undefined -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/ddsolve.map)
+set_property(TARGET ddsolve_shared APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ddsolve.map)
 
 # The static one takes the core's objects that the API reaches: the deal
 # readers and the engine.
