@@ -41,6 +41,7 @@ struct card {
 class error : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
+    ~error() override;  // out of line: the type's identity lives in the library
 };
 
 // "SA", "ht", "D9", "C2": suit letter then rank symbol, either case.

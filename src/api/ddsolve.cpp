@@ -53,6 +53,8 @@ struct deal_access {
     }
 };
 
+error::~error() = default;
+
 const char* version() { return DD_VERSION; }
 
 card parse_card(std::string_view text) {
