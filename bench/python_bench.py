@@ -11,6 +11,7 @@ the search costs almost nothing).
 
 import json
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -33,6 +34,18 @@ def wall(run):
     return time.perf_counter() - start
 
 
+def cpu():
+    """CPU seconds of this process and its finished children."""
+    return sum(getattr(resource.getrusage(who), field) for who in (resource.RUSAGE_SELF, resource.RUSAGE_CHILDREN)
+               for field in ("ru_utime", "ru_stime"))
+
+
+def timed(run):
+    start = cpu()
+    seconds = wall(run)
+    return seconds, cpu() - start
+
+
 def program():
     subprocess.run([os.path.join(build, "ddsolve"), "--table", "--no-time", "-j", str(cores), data],
                    stdout=subprocess.DEVNULL, check=True)
@@ -40,13 +53,15 @@ def program():
 
 times = {"ddsolve --table -j": [], "ddsolve.tables()": []}
 for _ in range(runs):
-    times["ddsolve --table -j"].append(wall(program))
-    times["ddsolve.tables()"].append(wall(lambda: ddsolve.tables(deals)))
+    times["ddsolve --table -j"].append(timed(program))
+    times["ddsolve.tables()"].append(timed(lambda: ddsolve.tables(deals)))
 print("100 full-deal tables on %d threads, %d runs each, in turns:" % (cores, runs))
-for name, seconds in times.items():
-    print("  %-20s median %.3f s  best %.3f s" % (name, statistics.median(seconds), min(seconds)))
-ratio = statistics.median(times["ddsolve.tables()"]) / statistics.median(times["ddsolve --table -j"])
-print("  Python / program: %.3f (medians)" % ratio)
+for name, runs_of in times.items():
+    seconds = [w for w, _ in runs_of]
+    print("  %-20s wall median %.3f s, best %.3f s; CPU median %.2f s"
+          % (name, statistics.median(seconds), min(seconds), statistics.median(c for _, c in runs_of)))
+medians = [statistics.median(w for w, _ in times[name]) for name in ("ddsolve.tables()", "ddsolve --table -j")]
+print("  Python / program: %.3f (wall medians)" % (medians[0] / medians[1]))
 
 one_card = ddsolve.Deal.from_pbn("N:A... K... Q... J...")
 calls = 100000
