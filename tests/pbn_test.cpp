@@ -213,6 +213,23 @@ TEST(Pbn, AGameOfTooManyTagsIsAnError) {
     EXPECT_EQ(items_of(read_pbn(text)), "1:SA");
 }
 
+// The errors inside a game wait for it up to a bound, where it ends.
+TEST(Pbn, AGameEndsAtItsMostErrors) {
+    std::string text = "[Deal \"N:A... K... Q... J...\"]\n";
+    for (int k = 0; k < pbn_most_held_errors + 10; k++) text += "[x]\n";
+    text += "[Declarer \"S\"]\n";
+    std::vector<pbn_item> items = read_pbn(text);
+    ASSERT_EQ(items.size(), static_cast<size_t>(pbn_most_held_errors + 12));
+    EXPECT_EQ(items[0].error, nullptr);
+    EXPECT_EQ(items[0].declarer_is, pbn_value::absent);
+    for (int k = 1; k <= pbn_most_held_errors + 10; k++) {
+        EXPECT_STREQ(items[k].error, "bad_pbn_tag");
+        EXPECT_EQ(items[k].line, k + 1);
+    }
+    EXPECT_STREQ(items.back().error, "no_deal_tag");
+    EXPECT_EQ(items.back().line, pbn_most_held_errors + 12);
+}
+
 // A commentary never closed takes the rest of the text; its line is known.
 TEST(Pbn, AnUnclosedCommentaryIsNamed) {
     pbn_reader reader;

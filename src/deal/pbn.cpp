@@ -185,6 +185,7 @@ bool read_pbn_tag(std::string_view line, std::string* name, std::string* value, 
 }
 
 void pbn_reader::bad_line(int line, const char* reason) {
+    if (in_game() && static_cast<int>(held_.size()) == pbn_most_held_errors) end_game();
     if (in_game()) held_.push_back(line_error(line, reason));
     else done_.push_back(line_error(line, reason));
 }

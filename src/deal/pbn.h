@@ -61,9 +61,12 @@ struct pbn_item {
     const std::string* tag(std::string_view name) const;
 };
 
-// The most tags of different names a game keeps; a game with more is an
-// error ("too_many_tags"), so that memory stays bounded.
+// Memory stays bounded whatever the text: a game keeps at most so many tags
+// of different names (a game with more is an error, "too_many_tags"), and
+// the errors of its lines wait for it to end up to so many (the game ends
+// there).
 inline constexpr int pbn_most_tags = 256;
+inline constexpr int pbn_most_held_errors = 1024;
 
 // Reads a Deal tag's value into deal (n_cards and hands only); returns a
 // reason when it is no deal, else nullptr, with the card at fault in *card
