@@ -24,8 +24,9 @@
 
 namespace {
 
-// What the reader gives for the text, one entry a call: a line as itself, a
-// line too long as "<too long>".
+// What the reader gives for the text, one entry a call: a line as itself
+// ("<no end>" after a last line without its line end), a line too long as
+// "<too long>".
 std::vector<std::string> lines_read(const std::string& text) {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
@@ -36,8 +37,9 @@ std::vector<std::string> lines_read(const std::string& text) {
     input_lines lines(fileno(file));
     std::vector<std::string> got;
     std::string_view line;
-    for (input_lines::got kind; (kind = lines.next(&line)) != input_lines::got::end;)
-        got.push_back(kind == input_lines::got::too_long ? "<too long>" : std::string(line));
+    bool ended = true;
+    for (input_lines::got kind; (kind = lines.next(&line, &ended)) != input_lines::got::end;)
+        got.push_back(kind == input_lines::got::too_long ? "<too long>" : std::string(line) + (ended ? "" : "<no end>"));
     EXPECT_EQ(lines.error(), 0);
     std::fclose(file);
     return got;
@@ -55,11 +57,11 @@ TEST(InputLines, LinesUpToTheBoundAndNoFurther) {
     const std::string short_line(bound - 1, 'y');
     const lines_case cases[] = {
         {"lines", "a\nbb\n", {"a", "bb"}},
-        {"no_line_end_at_the_end", "a\r\n\nlast", {"a\r", "", "last"}},
+        {"no_line_end_at_the_end", "a\r\n\nlast", {"a\r", "", "last<no end>"}},
         {"nothing", "", {}},
         {"a_line_of_the_bound", full + "\nz\n", {full, "z"}},
         {"one_byte_more", full + "x\nz\n", {"<too long>", "z"}},
-        {"many_times_the_bound", std::string(10 * bound, 'x') + "\nz", {"<too long>", "z"}},
+        {"many_times_the_bound", std::string(10 * bound, 'x') + "\nz", {"<too long>", "z<no end>"}},
         {"too_long_at_the_end", "a\n" + full + "x", {"a", "<too long>"}},
         {"nul_bytes", std::string(3 * bound, '\0') + std::string("\n\0\nz\n", 5), {"<too long>", std::string(1, '\0'), "z"}},
         {"lines_across_the_buffer", std::string(), std::vector<std::string>(9, short_line)},
@@ -96,8 +98,10 @@ TEST(InputLines, APipesLineComesAsItArrives) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "second", 6), 6);
     close(fd);
-    ASSERT_EQ(lines.next(&line), input_lines::got::line);
+    bool ended = true;
+    ASSERT_EQ(lines.next(&line, &ended), input_lines::got::line);
     EXPECT_EQ(line, "second");
+    EXPECT_FALSE(ended);
     EXPECT_EQ(lines.next(&line), input_lines::got::end);
     close(ends[0]);
 }

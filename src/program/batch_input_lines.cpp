@@ -27,7 +27,8 @@ bool input_lines::fill() {
     }
 }
 
-input_lines::got input_lines::next(std::string_view* text) {
+input_lines::got input_lines::next(std::string_view* text, bool* ended) {
+    if (ended != nullptr) *ended = true;
     for (;;) {
         const char* from = buffer_.data() + start_;
         const void* newline = std::memchr(from, '\n', end_ - start_);
@@ -51,6 +52,7 @@ input_lines::got input_lines::next(std::string_view* text) {
         if (!fill()) {
             // The last line, without a line end.
             if (start_ == end_) return got::end;
+            if (ended != nullptr) *ended = false;
             *text = std::string_view(buffer_.data() + start_, end_ - start_);
             start_ = end_;
             return got::line;

@@ -20,8 +20,9 @@ public:
     explicit input_lines(int fd);
     // The next line without its '\n', valid until the next call; too_long for
     // a line beyond batch_line_bytes (its bytes are passed over on the next
-    // call); end at the end of the input or on a read error.
-    got next(std::string_view* text);
+    // call); end at the end of the input or on a read error. *ended (when
+    // asked) tells a line that had its '\n' from a last one without.
+    got next(std::string_view* text, bool* ended = nullptr);
     // The errno of a read that failed, else 0.
     int error() const { return error_; }
 
