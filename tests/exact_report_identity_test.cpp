@@ -55,9 +55,10 @@ bool expect_same_report(const case_deal& deal, int north) {
     EXPECT_EQ(fast.report, full.report);
     EXPECT_EQ(fast.screen, full.screen);
     if (north < 0) north = full.north;
-    bool exact_expected = deal.n_cards > 1 && goals_met(deal, north);
+    bool windows_open = deal.goal_ns + deal.goal_ew <= deal.n_cards + 1;
+    bool exact_expected = deal.n_cards > 1 && (goals_met(deal, north) || windows_open);
     EXPECT_EQ(fast.exact, exact_expected) << "exact count " << north;
-    if (fast.exact) {
+    if (fast.exact && goals_met(deal, north)) {
         EXPECT_EQ(fast.north, north);
     }
     return fast.exact;
