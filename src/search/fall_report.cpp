@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "search/analyse.h"
 #include "search/exact_line.h"
 #include "search/search.h"
 #include "search/search_level.h"
+#include "search/transposition_table.h"
 #include "solver/solver.h"
 
 namespace {
@@ -81,12 +81,6 @@ struct tried_cards {
     standing after[16];
 };
 
-struct memo_entry {
-    table_key key;
-    int result;
-    bool used;
-};
-
 // The progress display's writes made by parts of the full search run as
 // they are, caught rather than shown.
 struct display_write {
@@ -107,7 +101,7 @@ void catch_write(const signed char* line, int n_cards) {
 class fall_search {
 public:
     fall_search(solver::engine& engine, const solver::position& start)
-        : engine_(engine), memo_(std::size_t{1} << std::clamp(2 * n_tricks + 2, 10, 21)) {
+        : engine_(engine) {
         positions_[0] = start;
         display_at_ = n_cards_per_hand >= 7 ? 4 * n_cards_per_hand - 25 : -1;
     }
@@ -138,7 +132,7 @@ private:
     auto through_card(level& l, int j, int losable_player, standing after, Visit visit);
 
     solver::engine& engine_;
-    std::vector<memo_entry> memo_;
+    unsigned long long calls_ = 0;  // levels whose result was worked out
     solver::position positions_[64];
     int display_at_;
 };
@@ -237,15 +231,16 @@ int fall_search::card_result(level& l, int j, int losable_player, standing after
 int fall_search::result(level& l) {
     if (l.where.where == place::inside) return l.where.value;
     int tricks_left = n_cards_left_per_hand;
-    memo_entry* entry = nullptr;
+    // The full search's table keeps the results, with no line: nothing
+    // reads the line of a plain level's entry while this search runs.
+    bool memo = (l.card_n & 3) == 0 && l.card_n >= first_memo_position;
     table_key key{};
-    if ((l.card_n & 3) == 0 && l.card_n >= first_memo_position) {
+    unsigned long long calls_before = calls_++;
+    if (memo) {
         key = leader_key(held_cards, static_cast<int>(family::plain), l.player,
                          std::min(l.losable_player, tricks_left), std::min(l.losable_non_player, tricks_left));
-        entry = &memo_[hash_of(key) & (memo_.size() - 1)];
-        if (entry->used && entry->key.owner_low_bits == key.owner_low_bits &&
-            entry->key.owner_high_bits == key.owner_high_bits)
-            return entry->result;
+        int remembered;
+        if (replay_entry(key, held_cards, nullptr, 0, &remembered)) return remembered;
     }
     int res = -1;
     int alpha = tricks_left - l.losable_player;
@@ -268,7 +263,7 @@ int fall_search::result(level& l) {
         for (int j = 0; j < l.n_options && res < alpha; j++)
             res = std::max(res, card_result(l, j, l.losable_player, {place::below, 0}));
     }
-    if (entry != nullptr) *entry = {key, res, true};
+    if (memo) store_entry(key, held_cards, res, calls_ - calls_before, nullptr, 0);
     return res;
 }
 
