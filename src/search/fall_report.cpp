@@ -114,6 +114,9 @@ public:
     void line_of(level& l, std::uint64_t& need, signed char* out, bool siblings);
     // The progress display's last write in the level's search, if any.
     bool last_write(level& l, signed char* line);
+    // Whether an exact value broke what the rules rest on (a level above its
+    // window with no card reaching the top): then only the full search will do.
+    bool failed() const { return failed_; }
 
 private:
     int option(const level& l, int j) const {
@@ -133,6 +136,7 @@ private:
 
     solver::engine& engine_;
     unsigned long long calls_ = 0;  // levels whose result was worked out
+    bool failed_ = false;
     solver::position positions_[64];
     int display_at_;
 };
@@ -245,19 +249,35 @@ int fall_search::result(level& l) {
     int res = -1;
     int alpha = tricks_left - l.losable_player;
     if (l.where.where == place::above) {
-        // The first card that reaches beta settles the level; those before
-        // it that lie inside the window lower its bound as their results would.
-        int losable_player = l.losable_player;
-        for (int j = 0; j < l.n_options; j++) {
-            solver::position q = after(l, j);
-            if (reaches(l, q, l.losable_non_player)) {
-                res = card_result(l, j, losable_player, {place::above, 0});
-                break;
-            }
-            int bottom = tricks_left - losable_player;
-            if (reaches(l, q, bottom + 1))
-                losable_player = tricks_left - value_within(l, q, bottom + 1, l.losable_non_player - 1);
+        // The first card that reaches beta settles the level. Each card
+        // before it whose value lies inside the window lowers the bound to
+        // its value, so the cut card is tried with the best of those values.
+        solver::position before[16];
+        int cut = 0;
+        while (cut < l.n_options) {
+            before[cut] = after(l, cut);
+            if (reaches(l, before[cut], l.losable_non_player)) break;
+            cut++;
         }
+        if (cut == l.n_options) {
+            failed_ = true;
+            return 0;
+        }
+        // Each card's value is known to be at most top[j]; the best of them
+        // is found from the top down, each card asked once a value at most.
+        int top[16];
+        for (int j = 0; j < cut; j++) top[j] = l.losable_non_player - 1;
+        int bottom = alpha;
+        for (int t = l.losable_non_player - 1; t > alpha && bottom == alpha; t--)
+            for (int j = 0; j < cut; j++) {
+                if (top[j] < t) continue;
+                if (reaches(l, before[j], t)) {
+                    bottom = t;
+                    break;
+                }
+                top[j] = t - 1;
+            }
+        res = card_result(l, cut, tricks_left - bottom, {place::above, 0});
     } else {
         // Every card fails low with the same window; a result of alpha cannot be beaten.
         for (int j = 0; j < l.n_options && res < alpha; j++)
@@ -410,6 +430,10 @@ int fall_report(const deal_setup& deal, void (*progress)(const signed char* line
     level top{0, leader, losable_player, losable_non_player, lists, get_card_play_options_new_suit(leader, lists),
               where};
     int result = search.result(top);
+    if (search.failed()) {
+        search_progress = shown;
+        return -1;
+    }
 
     // The line as the search leaves it, resolved trick by trick: first what
     // its own line writes, then, for a trick it leaves alone while every
