@@ -122,7 +122,8 @@ solver::position engine_position(const deal_setup& deal) {
 }
 
 int exact_report(const deal_setup& deal) {
-    if (full_search_forced || n_tricks < 2) return -1;
+    // Goals that add up to more than the tricks cannot both be met.
+    if (full_search_forced || n_tricks < 2 || n_easy_tricks_ns + n_easy_tricks_ew > n_tricks) return -1;
     solver::engine& engine = exact_engine();
     engine.clear();
     solver::position start = engine_position(deal);

@@ -119,6 +119,23 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // The last tricks are searched as the full search does: there it costs
+    // less than asking the engine.
+    static constexpr int searched_tricks = 6;
+    bool searched_here(const level& l) const {
+        return (l.card_n & 3) == 0 && n_cards_left_per_hand <= searched_tricks;
+    }
+    // The positions of need from card_n on that the search just run wrote
+    // (card.list filled with 0 before it), into out.
+    static void take_written(int card_n, std::uint64_t& need, signed char* out) {
+        for (int p = card_n; p < n_total_cards; p++) {
+            std::uint64_t bit = std::uint64_t{1} << p;
+            if (card.list[p] != 0 && (need & bit) != 0) {
+                out[p] = card.list[p];
+                need &= ~bit;
+            }
+        }
+    }
     int option(const level& l, int j) const {
         return (l.card_n & 3) == 0 ? l.lists[j] : l.lists[l.n_options - 1 - j];
     }
@@ -235,6 +252,7 @@ int fall_search::card_result(level& l, int j, int losable_player, standing after
 int fall_search::result(level& l) {
     if (l.where.where == place::inside) return l.where.value;
     int tricks_left = n_cards_left_per_hand;
+    if (searched_here(l)) return eval_1(l.card_n, n_total_cards - l.card_n, l.player, l.losable_player, l.losable_non_player);
     // The full search's table keeps the results, with no line: nothing
     // reads the line of a plain level's entry while this search runs.
     bool memo = (l.card_n & 3) == 0 && l.card_n >= first_memo_position;
@@ -340,6 +358,16 @@ void fall_search::scan(level& l, tried_cards& t, bool need_chosen) {
 }
 
 void fall_search::line_of(level& l, std::uint64_t& need, signed char* out, bool siblings) {
+    if (searched_here(l)) {
+        int length = n_total_cards - l.card_n;
+        signed char saved[64];
+        std::memcpy(saved, card.list + l.card_n, static_cast<size_t>(length));
+        std::memset(card.list + l.card_n, 0, static_cast<size_t>(length));
+        eval_1(l.card_n, length, l.player, l.losable_player, l.losable_non_player);
+        take_written(l.card_n, need, out);
+        std::memcpy(card.list + l.card_n, saved, static_cast<size_t>(length));
+        return;
+    }
     tried_cards t;
     scan(l, t, true);
     std::uint64_t here = std::uint64_t{1} << l.card_n;
@@ -362,13 +390,7 @@ void fall_search::line_of(level& l, std::uint64_t& need, signed char* out, bool 
                 eval_last_trick_f(step.winner, step.card_n);
             else
                 enter_b_family(step.card_n, length, step.winner, step.losable_winner);
-            for (int p = step.card_n; p < n_total_cards; p++) {
-                std::uint64_t bit = std::uint64_t{1} << p;
-                if (card.list[p] != 0 && (need & bit) != 0) {
-                    out[p] = card.list[p];
-                    need &= ~bit;
-                }
-            }
+            take_written(step.card_n, need, out);
             std::memcpy(card.list + step.card_n, saved, static_cast<size_t>(length));
             return 0;
         });
