@@ -1,0 +1,88 @@
+#include "program/engine_memory.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "solver/solver.h"
+
+namespace {
+
+constexpr std::size_t mib = std::size_t{1} << 20;
+constexpr std::size_t unknown = SIZE_MAX;
+// A thread's stack and the rest a thread takes beside its engine's table.
+constexpr std::size_t thread_overhead = 16 * mib;
+constexpr std::size_t tables_budget = std::size_t{2} << 30;
+
+// What the address-space limit leaves beside the address space in use.
+std::size_t address_space_left() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return unknown;
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages)) return unknown;
+    std::size_t used = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+
+// A number in a file of cgroup v2, or unknown ("max", or no such file).
+std::size_t cgroup_number(const std::string& path) {
+    std::ifstream file(path);
+    std::string text;
+    if (!(file >> text) || text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return unknown;
+    return std::stoull(text);
+}
+
+// What the memory limits of the process's cgroup and of the cgroups above it leave.
+std::size_t cgroup_memory_left() {
+    std::ifstream self("/proc/self/cgroup");
+    std::string line;
+    std::string path;
+    while (std::getline(self, line))
+        if (line.rfind("0::", 0) == 0) path = line.substr(3);
+    if (path.empty()) return unknown;
+    std::size_t least = unknown;
+    for (std::string at = path;; at.resize(at.rfind('/'))) {
+        const std::string dir = "/sys/fs/cgroup" + at;
+        std::size_t max = cgroup_number(dir + "/memory.max");
+        std::size_t current = cgroup_number(dir + "/memory.current");
+        if (max != unknown && current != unknown) least = std::min(least, max > current ? max - current : 0);
+        if (at.empty() || at[0] != '/') return least;
+    }
+}
+
+std::size_t system_memory_available() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    std::size_t kib = 0;
+    std::string unit;
+    while (meminfo >> name >> kib >> unit)
+        if (name == "MemAvailable:") return kib * 1024;
+    return unknown;
+}
+
+}  // namespace
+
+std::size_t memory_available() {
+    return std::min({address_space_left(), cgroup_memory_left(), system_memory_available()});
+}
+
+std::size_t table_bytes_for_deal(int cards_per_hand) {
+    int beyond_ten = std::clamp(cards_per_hand - 10, 0, 3);
+    return std::min(solver::default_table_bytes, least_table_bytes << (2 * beyond_ten));
+}
+
+engine_plan plan_engines(int workers_wanted, std::size_t available) {
+    std::size_t usable = available == unknown ? unknown : available - available / 4;
+    std::size_t most_workers = std::max<std::size_t>(1, usable / (thread_overhead + least_table_bytes));
+    int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(1, workers_wanted)), most_workers));
+    std::size_t n = static_cast<std::size_t>(workers);
+    std::size_t share = usable / n > thread_overhead ? usable / n - thread_overhead : 0;
+    std::size_t bytes = std::min({solver::default_table_bytes, tables_budget / n, share});
+    return {workers, std::max(bytes, least_table_bytes)};
+}
