@@ -34,7 +34,7 @@ std::string batch_progress::text(long done, long total, double seconds) {
 
 void batch_progress::show(long done) {
     auto now = std::chrono::steady_clock::now();
-    if (now - last_ < redraw_interval) return;
+    if (drawn_ && now - last_ < redraw_interval) return;
     last_ = now;
     double seconds = std::chrono::duration<double>(now - start_).count();
     // Return to the line's start, the text, and the rest of the old line blanked.

@@ -11,7 +11,8 @@ class batch_progress {
 public:
     // total: the lines the batch will write, -1 when not known.
     batch_progress(std::FILE* err, long total);
-    // done lines written so far; drawn when the last drawing is old enough.
+    // done lines written so far; drawn at the first lines, then when the
+    // last drawing is old enough.
     void show(long done);
     // Blanks the line, when one was drawn.
     void erase();

@@ -24,4 +24,6 @@ struct engine_plan {
 // Threads and their tables' bound within a quarter less than the memory
 // available and at most 2 GiB of tables together: fewer threads where each
 // could not have the least table and its stack, and never fewer than one.
+// The tables are allocated as the threads need them, so the plan bounds
+// what they take without taking it.
 engine_plan plan_engines(int workers_wanted, std::size_t available);
