@@ -78,8 +78,8 @@ TEST(BatchProgress, ShowsOnATerminalUnlessQuiet) {
     const std::string out = temp_path("terminal_out.txt");
     for (const bool quiet : {false, true}) {
         SCOPED_TRACE(quiet);
-        const std::string command = std::string(DDSOLVE_BIN) + " --count --no-time " + (quiet ? "--quiet " : "") + file +
-                                    " >" + out;
+        const std::string command =
+            std::string(DDSOLVE_BIN) + " --count --no-time " + (quiet ? "--quiet " : "") + file + " >" + out;
         run_result terminal = run_command("script -q -e -c '" + command + "' /dev/null </dev/null");
         EXPECT_EQ(terminal.status, 0);
         EXPECT_EQ(terminal.out.find(" of 3 deals, ") != std::string::npos, !quiet)

@@ -125,7 +125,10 @@ TEST(ConsoleProgram, ASaveBeyondTheFileSizeLimitIsReportedAndTheAnalysisGoesOn) 
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     const std::string dir = make_temp_dir();
     ASSERT_FALSE(dir.empty());
-    expect_clean_end("ulimit -f 0; ", {"n1", "\r", "AKQJ", "yy", "wait:Error opening data file for writing", "ns0", "\r", "0", "\r", "wait:Again?", "n"}, "Again?", dir);
+    expect_clean_end("ulimit -f 0; ",
+                     {"n1", "\r", "AKQJ", "yy", "wait:Error opening data file for writing", "ns0", "\r", "0", "\r",
+                      "wait:Again?", "n"},
+                     "Again?", dir);
     EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a file was left behind";
     std::filesystem::remove_all(dir);
 }

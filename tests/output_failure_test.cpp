@@ -56,3 +56,15 @@ TEST(OutputFailure, EveryModeOfBothProgramsNamesTheErrorAndEndsWithStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A closed standard input stays one: reading it fails, and is no empty input.
+TEST(OutputFailure, AClosedStandardInputIsAnInputThatCannotBeRead) {
+    const std::string err = temp_path("closed_input_err.txt");
+    run_result run = run_command(std::string(DDSOLVE_BIN) + " --count 2>" + err + " <&-");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(read_whole_file(err), "ddsolve: cannot read -: Bad file descriptor\n");
+}
+
+}  // namespace

@@ -25,7 +25,6 @@
 #include "program/batch_modes.h"
 #include "program/batch_progress.h"
 #include "program/engine_memory.h"
-#include "program/standard_output.h"
 
 namespace {
 
@@ -57,10 +56,10 @@ struct sized_engine {
 
     // False when not even the least table can be had.
     bool fit(std::size_t wanted) {
-        for (std::size_t bytes_tried = wanted; bytes_tried > bytes && bytes_tried >= least_table_bytes; bytes_tried /= 2) {
+        for (std::size_t tried = wanted; tried > bytes && tried >= least_table_bytes; tried /= 2) {
             try {
-                engine = std::make_unique<solver::engine>(bytes_tried);
-                bytes = bytes_tried;
+                engine = std::make_unique<solver::engine>(tried);
+                bytes = tried;
                 return true;
             } catch (const std::bad_alloc&) {
             }
@@ -89,6 +88,9 @@ public:
 
     // Where reading ends early by an exception, the workers stop first.
     ~pipeline() {
+        bool running = false;
+        for (std::thread& t : threads_) running = running || t.joinable();
+        if (!running) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop(failure::memory);
@@ -101,7 +103,9 @@ public:
     // behind a slow deal. False once the batch has stopped.
     bool add(const batch_job& job) {
         std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [this] { return failure_ != failure::none || next_seq_ - next_to_write_ < 64 * static_cast<long>(workers_); });
+        room_.wait(lock, [this] {
+            return failure_ != failure::none || next_seq_ - next_to_write_ < 64 * static_cast<long>(workers_);
+        });
         if (failure_ != failure::none) return false;
         queue_.push_back({next_seq_++, job});
         ready_.notify_one();
@@ -121,7 +125,10 @@ public:
         if (failure_ == failure::none && std::fflush(out_) != 0) stop(failure::output);
         switch (failure_) {
         case failure::none: return all_good_;
-        case failure::output: report_output_error("ddsolve", output_error_ != 0 ? output_error_ : EIO); break;
+        case failure::output:
+            std::fprintf(err, "ddsolve: cannot write standard output: %s\n",
+                         std::strerror(output_error_ != 0 ? output_error_ : EIO));
+            break;
         case failure::memory: report_memory_failure(err); break;
         case failure::no_thread: std::fprintf(err, "ddsolve: not enough memory to start a thread\n"); break;
         }
@@ -169,7 +176,8 @@ private:
     }
 
     // Memory that runs out anywhere in a worker stops the batch, as one
-    // that cannot be had for an engine does.
+    // that cannot be had for an engine does. The last worker to end with a
+    // job still queued (given back by one without memory) stops it too.
     void work() {
         try {
             solve_jobs();
@@ -177,6 +185,8 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             stop(failure::memory);
         }
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--workers_ == 0 && !queue_.empty()) stop(failure::memory);
     }
 
     void solve_jobs() {
@@ -192,10 +202,9 @@ private:
             }
             bool engine_needed = next.job.error == nullptr && options_.mode != batch_mode::report;
             if (engine_needed && !engine.fit(std::min(table_bytes_, table_bytes_for_deal(next.job.deal.n_cards)))) {
-                // This thread gives its job to the others; the last one gives up.
+                // This thread gives its job to the others and ends.
                 std::lock_guard<std::mutex> lock(mutex_);
                 queue_.push_front(next);
-                if (--workers_ == 0) stop(failure::memory);
                 ready_.notify_one();
                 return;
             }

@@ -180,9 +180,9 @@ command read_command_line(int argc, const char* const* argv) {
         } else {
             return fail("unknown option " + std::string(argv[i]));
         }
-        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--no-time" || arg == "--full-search" || arg == "--progress" ||
-                           arg == "--quiet" || arg == "--"))
+        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--no-time" || arg == "--full-search" || arg == "--"))
             return fail(arg + " takes no value");
+        if (has_inline && (arg == "--progress" || arg == "--quiet")) return fail(arg + " takes no value");
     }
     return result;
 }

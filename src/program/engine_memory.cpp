@@ -79,10 +79,9 @@ std::size_t table_bytes_for_deal(int cards_per_hand) {
 
 engine_plan plan_engines(int workers_wanted, std::size_t available) {
     std::size_t usable = available == unknown ? unknown : available - available / 4;
-    std::size_t most_workers =
-        std::max<std::size_t>(1, std::min(usable / (thread_overhead + least_table_bytes), tables_budget / least_table_bytes));
-    int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(1, workers_wanted)), most_workers));
-    std::size_t n = static_cast<std::size_t>(workers);
+    std::size_t most = std::min(usable / (thread_overhead + least_table_bytes), tables_budget / least_table_bytes);
+    std::size_t n = std::min(static_cast<std::size_t>(std::max(1, workers_wanted)), std::max<std::size_t>(1, most));
+    int workers = static_cast<int>(n);
     std::size_t share = usable / n > thread_overhead ? usable / n - thread_overhead : 0;
     std::size_t bytes = std::min({solver::default_table_bytes, tables_budget / n, share});
     return {workers, std::max(bytes, least_table_bytes)};

@@ -10,17 +10,14 @@
 void hold_standard_descriptors() {
     for (int fd = 0; fd <= 2; fd++) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-        // Opened for reading only, so that a write still fails as on a closed one.
-        int held = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        // Opened the wrong way round, so that a read or a write fails as on a
+        // closed descriptor.
+        int held = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
         if (held >= 0 && held != fd) {
             dup2(held, fd);
             close(held);
         }
     }
-}
-
-void report_output_error(const char* program, int error) {
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(error));
 }
 
 int close_standard_output(const char* program) {
@@ -29,6 +26,6 @@ int close_standard_output(const char* program) {
     if (error == 0 && std::ferror(stdout) != 0) error = EIO;
     if (std::fclose(stdout) != 0 && error == 0) error = errno;
     if (error == 0) return 0;
-    report_output_error(program, error);
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(error));
     return 1;
 }

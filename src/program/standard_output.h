@@ -4,12 +4,9 @@
 
 // Keeps descriptors 0 to 2 taken where the program was started with one of
 // them closed, so that no file the program opens gets the number of a
-// standard stream; a closed standard output stays one that takes no write.
+// standard stream; each still fails as a closed one does (EBADF).
 void hold_standard_descriptors();
 
 // Flushes and closes standard output. Returns 0, or, when a write to it
 // failed or fails now, 1 after one line on standard error naming the error.
 int close_standard_output(const char* program);
-
-// The line on standard error for a failed write to standard output.
-void report_output_error(const char* program, int error);
