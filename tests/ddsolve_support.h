@@ -13,6 +13,14 @@
 #include "command_run.h"
 #include "temp_folder.h"
 
+// Whether the programs are built with AddressSanitizer, whose run time takes
+// terabytes of address space and opens files of its own before main.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 struct ddsolve_run {
     std::string out;
     std::string err;

@@ -71,12 +71,6 @@ TEST(EngineMemory, WhatTheProcessMayHaveIsReadAndBoundedByItsAddressSpaceLimit) 
     EXPECT_LT(under_limit, std::size_t{64} << 30);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;  // its shadow memory takes terabytes of address space
-#else
-constexpr bool sanitized = false;
-#endif
-
 // ddsolve with its address space limited to this many KiB.
 ddsolve_run run_limited(long kib, const std::string& arguments) {
     const std::string err = temp_path("limited_err.txt");

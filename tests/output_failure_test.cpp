@@ -61,6 +61,7 @@ namespace {
 
 // A closed standard input stays one: reading it fails, and is no empty input.
 TEST(OutputFailure, AClosedStandardInputIsAnInputThatCannotBeRead) {
+    if (sanitized) GTEST_SKIP() << "the sanitizers' run time may open a file as descriptor 0 before main";
     const std::string err = temp_path("closed_input_err.txt");
     run_result run = run_command(std::string(DDSOLVE_BIN) + " --count 2>" + err + " <&-");
     EXPECT_EQ(run.status, 1);

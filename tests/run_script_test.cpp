@@ -43,7 +43,8 @@ struct script_run {
 
 script_run run_script(const std::string& root, const std::string& environment) {
     const std::string err = root + "/err.txt";
-    run_result run = run_command(environment + " PATH='" + root + "/stubs':\"$PATH\" '" + root + "/run.sh' 2>'" + err +
+    // The build folder and jobs of a test.sh around the tests are not this run's.
+    run_result run = run_command("env -u BUILD_DIR -u JOBS " + environment + " PATH='" + root + "/stubs':\"$PATH\" '" + root + "/run.sh' 2>'" + err +
                                  "' </dev/null");
     return {run.out, read_whole_file(err), run.status};
 }
