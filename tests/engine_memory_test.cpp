@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ddsolve_support.h"
@@ -69,6 +71,40 @@ TEST(EngineMemory, WhatTheProcessMayHaveIsReadAndBoundedByItsAddressSpaceLimit) 
     std::size_t under_limit = memory_available();
     ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
     EXPECT_LT(under_limit, std::size_t{64} << 30);
+}
+
+TEST(EngineMemory, CgroupLimitsOfBothVersionsCountUpToTheMountsTop) {
+    const std::string mounts = make_test_subfolder("cgroup");
+    auto put = [&mounts](const std::string& dir, const std::string& file, const std::string& value) {
+        std::filesystem::create_directories(mounts + dir);
+        std::ofstream(mounts + dir + "/" + file) << value << "\n";
+    };
+    // Version 2: the limit of the cgroup's parent is the tighter one.
+    put("/a/b", "memory.max", "max");
+    put("/a/b", "memory.current", "100");
+    put("/a", "memory.max", "1000000");
+    put("/a", "memory.current", "400000");
+    // Version 1: the cgroup's own path is not in the mount, whose top is the
+    // container's cgroup.
+    put("/memory", "memory.limit_in_bytes", "5000000");
+    put("/memory", "memory.usage_in_bytes", "1000000");
+    struct Case {
+        const char* self;
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {"0::/a/b\n", 600000},
+        {"4:memory:/x/y\n0::/\n", 4000000},
+        {"4:memory:/x\n0::/a/b\n", 600000},
+        {"0::/c\n3:cpu:/a\n", SIZE_MAX},
+        {"", SIZE_MAX},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.self);
+        const std::string self = test_file("self_cgroup");
+        std::ofstream(self) << test.self;
+        EXPECT_EQ(cgroup_memory_left(self, mounts), test.left);
+    }
 }
 
 // ddsolve with its address space limited to this many KiB.

@@ -30,7 +30,7 @@ std::size_t address_space_left() {
     return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
 }
 
-// A number in a file of cgroup v2, or unknown ("max", or no such file).
+// A number in a cgroup's file, or unknown ("max", or no such file).
 std::size_t cgroup_number(const std::string& path) {
     std::ifstream file(path);
     std::string text;
@@ -38,23 +38,37 @@ std::size_t cgroup_number(const std::string& path) {
     return std::stoull(text);
 }
 
-// What the memory limits of the process's cgroup and of the cgroups above it leave.
-std::size_t cgroup_memory_left() {
-    std::ifstream self("/proc/self/cgroup");
-    std::string line;
-    std::string path;
-    while (std::getline(self, line))
-        if (line.rfind("0::", 0) == 0) path = line.substr(3);
-    if (path.empty()) return unknown;
+// What the memory limits of the process's cgroup and of those above it
+// leave, in the hierarchy mounted at root: from the cgroup's path up to the
+// mount's own top, which a container shows as its cgroup.
+std::size_t memory_left_below(const std::string& root, std::string path, const char* limit, const char* usage) {
     std::size_t least = unknown;
-    for (std::string at = path;; at.resize(at.rfind('/'))) {
-        const std::string dir = "/sys/fs/cgroup" + at;
-        std::size_t max = cgroup_number(dir + "/memory.max");
-        std::size_t current = cgroup_number(dir + "/memory.current");
+    for (;; path.resize(path.rfind('/'))) {
+        const std::string dir = root + path;
+        std::size_t max = cgroup_number(dir + "/" + limit);
+        std::size_t current = cgroup_number(dir + "/" + usage);
         if (max != unknown && current != unknown) least = std::min(least, max > current ? max - current : 0);
-        if (at.empty() || at[0] != '/') return least;
+        if (path.empty() || path[0] != '/') return least;
     }
 }
+
+}  // namespace
+
+std::size_t cgroup_memory_left(const std::string& self_file, const std::string& mounts) {
+    std::ifstream self(self_file);
+    std::size_t least = unknown;
+    for (std::string line; std::getline(self, line);) {
+        if (line.rfind("0::", 0) == 0)
+            least = std::min(least, memory_left_below(mounts, line.substr(3), "memory.max", "memory.current"));
+        std::size_t at = line.find(":memory:");
+        if (at != std::string::npos)
+            least = std::min(least, memory_left_below(mounts + "/memory", line.substr(at + 8),
+                                                      "memory.limit_in_bytes", "memory.usage_in_bytes"));
+    }
+    return least;
+}
+
+namespace {
 
 std::size_t system_memory_available() {
     std::ifstream meminfo("/proc/meminfo");
@@ -69,7 +83,8 @@ std::size_t system_memory_available() {
 }  // namespace
 
 std::size_t memory_available() {
-    return std::min({address_space_left(), cgroup_memory_left(), system_memory_available()});
+    return std::min(
+        {address_space_left(), cgroup_memory_left("/proc/self/cgroup", "/sys/fs/cgroup"), system_memory_available()});
 }
 
 std::size_t table_bytes_for_deal(int cards_per_hand) {

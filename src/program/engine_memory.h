@@ -3,11 +3,19 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The bytes the process may still take: the least of what its address-space
 // limit leaves, what its cgroup's memory limit leaves, and the memory the
 // system has available; SIZE_MAX where none of them is known.
 std::size_t memory_available();
+
+// What the memory limits of the cgroups named in self_file (as in
+// /proc/self/cgroup, version 2 or the memory controller of version 1) leave,
+// with the hierarchies mounted at mounts (as /sys/fs/cgroup, version 1's
+// in its memory/); each cgroup's limit counts, and those above it up to the
+// mount's top. SIZE_MAX where none is set.
+std::size_t cgroup_memory_left(const std::string& self_file, const std::string& mounts);
 
 // Enough of a table for a deal of this many cards per hand: 4 MiB up to ten
 // cards, four times as much for each card beyond, 256 MiB at thirteen.
