@@ -70,6 +70,20 @@ TEST(BatchProgress, ShowsOnStandardErrorWhereAskedAndChangesNoOutput) {
     EXPECT_EQ(run_ddsolve_command("--progress --quiet " + file).status, 2);
 }
 
+// A message of the batch stands on a line of its own: where the progress
+// line shows, it is blanked first.
+TEST(BatchProgress, AMessageBlanksTheLineFirst) {
+    const std::string file = write_temp_file("three.txt", three_deals);
+    const std::string missing = temp_path("no_such_deals.txt");
+    ddsolve_run run = run_ddsolve_command("--count --progress " + file + " " + missing + " " + file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines_of(run.out).size(), 6u);
+    const std::string message = "ddsolve: cannot read " + missing + ": No such file or directory\n";
+    std::size_t at = run.err.find(message);
+    ASSERT_NE(at, std::string::npos) << testing::PrintToString(run.err);
+    EXPECT_TRUE(at == 0 || (at >= 4 && run.err.substr(at - 4, 4) == "\r\x1b[K")) << testing::PrintToString(run.err);
+}
+
 // On a terminal (a pseudo-terminal made by script(1)) the line shows
 // unasked, and --quiet turns it off.
 TEST(BatchProgress, ShowsOnATerminalUnlessQuiet) {

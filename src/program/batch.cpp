@@ -302,6 +302,7 @@ int run_batch(const batch_options& options, std::FILE* out, std::FILE* err) {
     std::unique_ptr<batch_progress> progress;
     if (options.progress == 1 || (options.progress == -1 && isatty(fileno(err)) != 0))
         progress = std::make_unique<batch_progress>(err, count_lines_due(files, options));
+    if (progress != nullptr) err = progress->messages();
     bool inputs_good = true;
     bool deals_good;
     try {

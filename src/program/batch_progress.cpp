@@ -18,7 +18,25 @@ std::string duration_text(double seconds) {
 }  // namespace
 
 batch_progress::batch_progress(std::FILE* err, long total)
-    : err_(err), total_(total), start_(std::chrono::steady_clock::now()), last_(start_) {}
+    : err_(err), total_(total), start_(std::chrono::steady_clock::now()), last_(start_) {
+    cookie_io_functions_t functions{};
+    functions.write = write_message;
+    messages_ = fopencookie(this, "w", functions);
+    if (messages_ != nullptr) std::setvbuf(messages_, nullptr, _IOLBF, 0);
+}
+
+batch_progress::~batch_progress() {
+    if (messages_ != nullptr) std::fclose(messages_);
+}
+
+ssize_t batch_progress::write_message(void* self, const char* text, std::size_t length) {
+    auto* progress = static_cast<batch_progress*>(self);
+    std::lock_guard<std::mutex> lock(progress->mutex_);
+    progress->erase_locked();
+    std::size_t written = std::fwrite(text, 1, length, progress->err_);
+    std::fflush(progress->err_);
+    return static_cast<ssize_t>(written);
+}
 
 std::string batch_progress::text(long done, long total, double seconds) {
     double rate = seconds > 0 ? done / seconds : 0;
@@ -33,6 +51,7 @@ std::string batch_progress::text(long done, long total, double seconds) {
 }
 
 void batch_progress::show(long done) {
+    std::lock_guard<std::mutex> lock(mutex_);
     auto now = std::chrono::steady_clock::now();
     if (drawn_ && now - last_ < redraw_interval) return;
     last_ = now;
@@ -44,6 +63,12 @@ void batch_progress::show(long done) {
 }
 
 void batch_progress::erase() {
+    if (messages_ != nullptr) std::fflush(messages_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    erase_locked();
+}
+
+void batch_progress::erase_locked() {
     if (!drawn_) return;
     std::fputs("\r\x1b[K", err_);
     std::fflush(err_);
