@@ -143,7 +143,7 @@ private:
     enum class failure { none, output, memory, no_thread };
 
     std::string solve(const batch_job& job, solver::engine* engine) {
-        if (job.error != nullptr) return "error=" + std::string(job.error) + " input_line=" + std::to_string(job.line) + "\n";
+        if (job.error != nullptr) return error_line(job) + "\n";
         auto start = std::chrono::steady_clock::now();
         std::string line = solve_in_mode(options_.mode, job.deal, engine);
         auto stop = std::chrono::steady_clock::now();
@@ -261,23 +261,23 @@ bool read_input(const std::string& name, const batch_options& options, take_job 
         if (err != nullptr) std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(problem));
         return false;
     }
-    bool taking = true;
-    batch_input input(options);
-    std::vector<batch_job> found;
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    for (ssize_t n; taking && (n = getline(&buffer, &capacity, in)) >= 0;) {
-        std::string_view text(buffer, static_cast<size_t>(n));
-        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-        input.feed(text, &found);
-        for (const batch_job& job : found) taking = taking && take(job);
-        found.clear();
+    batch_input input(options, options.files.size() > 1 ? &name : nullptr);
+    // Reading stops where the batch has stopped (its output failed, or its memory).
+    struct stopped {};
+    int problem_reading = 0;
+    try {
+        problem_reading = input.read_all(fileno(in), [&take](const batch_job& job) {
+            if (!take(job)) throw stopped{};
+        });
+    } catch (const stopped&) {
+        err = nullptr;
     }
-    bool good = std::ferror(in) == 0;
-    if (!good && err != nullptr) std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
-    std::free(buffer);
-    input.finish(&found);
-    for (const batch_job& job : found) taking = taking && take(job);
+    bool good = problem_reading == 0;
+    if (!good && err != nullptr)
+        std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(problem_reading));
+    if (input.unclosed_commentary() != 0 && err != nullptr)
+        std::fprintf(err, "ddsolve: %s: the commentary opened on line %d is not closed: the rest of the input was passed over\n",
+                     name.c_str(), input.unclosed_commentary());
     if (in != stdin) std::fclose(in);
     return good;
 }

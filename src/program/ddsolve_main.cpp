@@ -13,11 +13,9 @@ int main(int argc, char** argv) {
     command given = read_command_line(argc, argv);
     switch (given.kind) {
     case command_kind::help:
-        std::fputs(ddsolve_help, stdout);
-        return close_standard_output("ddsolve");
+        return print_and_close("ddsolve", ddsolve_help);
     case command_kind::version:
-        std::puts("ddsolve " DD_VERSION);
-        return close_standard_output("ddsolve");
+        return print_and_close("ddsolve", "ddsolve " DD_VERSION "\n");
     case command_kind::usage_error:
         std::fprintf(stderr, "ddsolve: %s\n%s", given.problem.c_str(), ddsolve_synopsis);
         return 2;

@@ -20,12 +20,16 @@ void hold_standard_descriptors() {
     }
 }
 
-int close_standard_output(const char* program) {
-    int error = 0;
-    if (std::fflush(stdout) != 0) error = errno;
+int close_standard_output(const char* program, int earlier_error) {
+    int error = earlier_error;
+    if (std::fflush(stdout) != 0 && error == 0) error = errno;
     if (error == 0 && std::ferror(stdout) != 0) error = EIO;
     if (std::fclose(stdout) != 0 && error == 0) error = errno;
     if (error == 0) return 0;
     std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(error));
     return 1;
+}
+
+int print_and_close(const char* program, const char* text) {
+    return close_standard_output(program, std::fputs(text, stdout) == EOF ? errno : 0);
 }

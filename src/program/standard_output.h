@@ -8,5 +8,9 @@
 void hold_standard_descriptors();
 
 // Flushes and closes standard output. Returns 0, or, when a write to it
-// failed or fails now, 1 after one line on standard error naming the error.
-int close_standard_output(const char* program);
+// failed or fails now, 1 after one line on standard error naming the error
+// (earlier_error, where a write before it failed with that errno).
+int close_standard_output(const char* program, int earlier_error = 0);
+
+// The text on standard output, which is then closed as above.
+int print_and_close(const char* program, const char* text);
