@@ -62,6 +62,7 @@ TEST(EngineMemory, ThreadsAndTablesStayWithinWhatTheProcessMayHave) {
 
 TEST(EngineMemory, WhatTheProcessMayHaveIsReadAndBoundedByItsAddressSpaceLimit) {
     EXPECT_GT(memory_available(), 16 * mib);
+    if (sanitized) GTEST_SKIP() << "the sanitizers' run time needs more address space than the limit leaves";
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
     rlimit limited = saved;
