@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ddsolve/ddsolve.h"
+#include "deal/hand_text.h"
 #include "deal/pbn.h"
 #include "random_deals.h"
 #include "solver_support.h"
@@ -101,13 +102,14 @@ TEST(Library, RefusesBadInputWithTheReadersReasons) {
                               "N:AK... QJ... T9... 8...", "N:... ... ... ..."}) {
         SCOPED_TRACE(value);
         deal_setup setup{};
-        const char* reason = read_pbn_deal(value, &setup);
+        int card = 0;
+        const char* reason = read_pbn_deal(value, &setup, &card);
         ASSERT_NE(reason, nullptr);
         try {
             ddsolve::deal::from_pbn(value);
             ADD_FAILURE() << "read";
         } catch (const ddsolve::error& refused) {
-            EXPECT_STREQ(refused.what(), reason);
+            EXPECT_EQ(refused.what(), card == 0 ? std::string(reason) : std::string(reason) + " card=" + card_text(card));
         }
     }
     ddsolve::position position(ddsolve::deal::from_pbn("N:A.2.. K.3.. Q.4.. J.5.."), ddsolve::player::west,

@@ -11,7 +11,9 @@
 // the tricks North-South take in the whole play, with best play by all four.
 //
 // Bad input throws ddsolve::error, whose what() is the reason as the
-// ddsolve program writes it in its error lines. Objects of different threads
+// ddsolve program writes it in its error lines (a word such as card_twice,
+// with the card at fault after it where the program names one: "card_twice
+// card=SA"). Objects of different threads
 // are independent; one solver must not be used by two threads at once.
 #pragma once
 
@@ -78,7 +80,8 @@ private:
 };
 
 // The deals of a PBN file's text, one per game (its Deal tag), in order. A
-// game or line that is no deal throws: its reason, then " input_line=<n>".
+// game or line that is no deal throws: its reason, then " input_line=<n>",
+// as ddsolve's error line for it.
 std::vector<deal> read_pbn_deals(std::string_view text);
 
 // A point of the play: a trick start or after one to three cards of a trick.

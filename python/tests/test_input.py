@@ -18,8 +18,8 @@ def program_reason(deal_value):
     [line] = run_ddsolve("--count", "--no-time", "--leader", "W", "--trumps", "S",
                          text='[Deal "%s"]\n' % deal_value)
     assert line.startswith("error="), line
-    # The reason, without the fields that may follow it.
-    return re.split(r" (?:card|input_file|input_line)=", line[len("error="):])[0]
+    # The reason with the card it names, without the place.
+    return re.split(r" (?:input_file|input_line)=", line[len("error="):])[0]
 
 
 def test_a_deal_reads_from_pbn_and_from_hands_and_prints_back_as_pbn():
@@ -124,6 +124,4 @@ def test_a_pbn_files_deals_read_in_order_and_a_bad_game_raises_the_programs_reas
               if l.startswith("error=")]
     with pytest.raises(ValueError) as raised:
         ddsolve.read_pbn(bad)
-    reason, where = str(raised.value).rsplit(" ", 1)
-    assert line.startswith("error=%s " % reason)
-    assert where in line.split()
+    assert "error=" + str(raised.value) == line

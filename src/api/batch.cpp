@@ -1,6 +1,8 @@
 // Batches over threads of their own, one solver each: every worker takes the
 // next item not yet taken and writes its result in the item's place, so the
-// order and the results do not depend on the threads.
+// order and the results do not depend on the threads. The threads and their
+// tables are planned as the ddsolve program plans its batch's, from the
+// memory the process may have.
 #include <pthread.h>
 #include <sched.h>
 
@@ -8,33 +10,31 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "ddsolve/ddsolve.h"
+#include "program/engine_memory.h"
 
 namespace ddsolve {
 
 namespace {
 
-// Together the workers' tables stay within a budget fit for a small machine,
-// as in the ddsolve program's batches.
-std::size_t table_bytes_for(int workers) {
-    const std::size_t budget = std::size_t{2} << 30;
-    const std::size_t least = std::size_t{32} << 20;
-    return std::max(least, std::min(default_table_bytes, budget / static_cast<std::size_t>(workers)));
-}
-
+// cards: the most cards a hand holds in any item, for the tables' size.
 template <class Result, class Item, class Solve>
-std::vector<Result> run_batch(const std::vector<Item>& items, int threads, Solve solve) {
+std::vector<Result> run_batch(const std::vector<Item>& items, int threads, int cards, Solve solve) {
     std::vector<Result> results(items.size());
-    int workers = threads > 0 ? threads : default_threads();
-    workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(workers), items.size()));
+    if (items.empty()) return results;
+    int wanted = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(threads > 0 ? threads : default_threads()), items.size()));
+    engine_plan plan = plan_engines(wanted, memory_available());
+    const std::size_t table_bytes = std::min(plan.table_bytes, table_bytes_for_deal(cards));
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
     auto work = [&] {
         try {
-            solver engine(table_bytes_for(workers));
+            solver engine(table_bytes);
             for (std::size_t i; (i = next++) < items.size();) results[i] = solve(engine, items[i]);
         } catch (...) {
             std::lock_guard<std::mutex> hold(failure_lock);
@@ -43,8 +43,12 @@ std::vector<Result> run_batch(const std::vector<Item>& items, int threads, Solve
         }
     };
     std::vector<std::thread> pool;
-    for (int i = 1; i < workers; i++) pool.emplace_back(work);
-    if (workers > 0) work();
+    try {
+        for (int i = 1; i < plan.workers; i++) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // A thread the system refuses is one fewer; this one always works.
+    }
+    work();
     for (std::thread& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
     return results;
@@ -59,11 +63,15 @@ int default_threads() {
 }
 
 std::vector<tricks_table> tables(const std::vector<deal>& deals, int threads) {
-    return run_batch<tricks_table>(deals, threads, [](solver& engine, const deal& d) { return engine.table(d); });
+    int cards = 0;
+    for (const deal& d : deals) cards = std::max(cards, d.cards_per_hand());
+    return run_batch<tricks_table>(deals, threads, cards, [](solver& engine, const deal& d) { return engine.table(d); });
 }
 
 std::vector<int> tricks_many(const std::vector<position>& positions, int threads) {
-    return run_batch<int>(positions, threads, [](solver& engine, const position& p) { return engine.tricks(p); });
+    int cards = 0;
+    for (const position& p : positions) cards = std::max(cards, p.tricks_left());
+    return run_batch<int>(positions, threads, cards, [](solver& engine, const position& p) { return engine.tricks(p); });
 }
 
 }  // namespace ddsolve

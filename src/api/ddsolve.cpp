@@ -86,9 +86,19 @@ strain parse_strain(std::string_view text) {
     return static_cast<strain>(s);
 }
 
+namespace {
+
+// A reader's reason as ddsolve writes it, with the card at fault where it names one.
+std::string reason_text(const char* reason, int card) {
+    return card == 0 ? std::string(reason) : std::string(reason) + " card=" + card_text(card);
+}
+
+}  // namespace
+
 deal deal::from_pbn(std::string_view text) {
     deal_setup setup{};
-    if (const char* reason = read_pbn_deal(text, &setup)) throw error(reason);
+    int card = 0;
+    if (const char* reason = read_pbn_deal(text, &setup, &card)) throw error(reason_text(reason, card));
     return deal_access::of(setup);
 }
 
@@ -111,7 +121,7 @@ deal deal::from_hands(std::string_view north, std::string_view east, std::string
 std::vector<deal> read_pbn_deals(std::string_view text) {
     std::vector<deal> deals;
     for (const pbn_item& item : read_pbn(text)) {
-        if (item.error != nullptr) throw error(std::string(item.error) + " input_line=" + std::to_string(item.line));
+        if (item.error != nullptr) throw error(reason_text(item.error, item.card) + " input_line=" + std::to_string(item.line));
         deals.push_back(deal_access::of(item.deal));
     }
     return deals;
