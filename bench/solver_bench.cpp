@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/solver_signature.h"
 #include "../tests/solver_support.h"
 #include "full_deals.h"
 #include "deal/case_line.h"
@@ -194,6 +195,16 @@ void BM_solver_batch(benchmark::State& state) {
     state.counters["wrong"] = wrong.load();
 }
 
+// The node signature (tests/solver_signature.h): the figure each engine
+// commit that changes the search states, and the test pins.
+void BM_solver_node_signature(benchmark::State& state) {
+    node_signature_result r;
+    for (auto _ : state) r = node_signature(std::string(DD_REFERENCE_DIR) + "/dd_full.txt");
+    state.counters["nodes"] = static_cast<double>(r.nodes);
+    state.counters["probes"] = static_cast<double>(r.probes);
+}
+
+BENCHMARK(BM_solver_node_signature)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_count)
     ->ArgNames({"options", "deals"})
     ->Args({15, 100})
