@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/engine_types.h"
 #include "solver/searcher.h"
 
 namespace solver {
 
 namespace {
-
-using u64 = std::uint64_t;
-
-u64 bit(int card) { return u64{1} << card; }
-u64 suit_mask(int suit) { return u64{0x7FFC} << (16 * suit); }
-u64 above(int card) { return suit_mask(card >> 4) & ~((bit(card) << 1) - 1); }
-u64 below(int card) { return suit_mask(card >> 4) & (bit(card) - 1); }
-
-bool beats(int card, int winning, int trumps) {
-    if ((card >> 4) == (winning >> 4)) return card > winning;
-    return (card >> 4) == trumps;
-}
 
 std::unique_ptr<searcher> make_searcher(std::size_t table_bytes, bool any_processor) {
     if (any_processor) return make_portable_searcher(table_bytes);
@@ -47,12 +36,12 @@ int estimate(const position& p, int tricks_left) {
         }
     for (int side = 0; side < 2; side++)
         for (int s = 0; s < 4; s++) {
-            int longest = std::max(__builtin_popcount(p.holding[side][s] & 0x7FFCu),
-                                   __builtin_popcount(p.holding[side + 2][s] & 0x7FFCu));
+            int longest = std::max(__builtin_popcount(p.holding[side][s] & rank_bits),
+                                   __builtin_popcount(p.holding[side + 2][s] & rank_bits));
             side_length[side] += std::max(0, longest - 4);
         }
     if (p.trumps != no_trumps)
-        for (int pl = 0; pl < 4; pl++) side_trumps[pl & 1] += __builtin_popcount(p.holding[pl][p.trumps] & 0x7FFCu);
+        for (int pl = 0; pl < 4; pl++) side_trumps[pl & 1] += __builtin_popcount(p.holding[pl][p.trumps] & rank_bits);
     int total = side_points[0] + side_points[1];
     double middle = tricks_left / 2.0;
     double share = total > 0 ? tricks_left * static_cast<double>(side_points[0]) / total : middle;
@@ -83,7 +72,7 @@ bool engine::ns_at_least(const position& p, int t) {
 position after_card(const position& p, int card) {
     position next = p;
     int player = player_to_move(p);
-    next.holding[player][card >> 4] &= static_cast<std::uint16_t>(~(1u << (card & 15)));
+    next.holding[player][suit_of(card)] &= static_cast<std::uint16_t>(~(1u << rank_of(card)));
     if (p.n_played < 3) {
         next.played[next.n_played++] = card;
         return next;
@@ -105,12 +94,10 @@ position after_card(const position& p, int card) {
 
 int engine::card_values(const position& p, int cards[13], int ns_totals[13]) {
     int player = player_to_move(p);
-    u64 h = 0;
-    for (int s = 0; s < 4; s++) h |= u64{p.holding[player][s] & 0x7FFCu} << (16 * s);
-    if (p.n_played > 0 && (h & suit_mask(p.played[0] >> 4)) != 0) h &= suit_mask(p.played[0] >> 4);
+    u64 h = hand_of(p.holding[player]);
+    if (p.n_played > 0 && (h & suit_mask(suit_of(p.played[0]))) != 0) h &= suit_mask(suit_of(p.played[0]));
     u64 alive = 0;
-    for (int pl = 0; pl < 4; pl++)
-        for (int s = 0; s < 4; s++) alive |= u64{p.holding[pl][s] & 0x7FFCu} << (16 * s);
+    for (int pl = 0; pl < 4; pl++) alive |= hand_of(p.holding[pl]);
     for (int k = 0; k < p.n_played; k++) alive |= bit(p.played[k]);
 
     int n = 0;
@@ -121,7 +108,7 @@ int engine::card_values(const position& p, int cards[13], int ns_totals[13]) {
             int c = make_card(s, r);
             if ((h & bit(c)) == 0) continue;
             // A card touching the one above it in this hand has its value.
-            bool same_run = previous >= 0 && (previous >> 4) == s && (alive & above(c) & below(previous)) == 0;
+            bool same_run = previous >= 0 && suit_of(previous) == s && (alive & above(c) & below(previous)) == 0;
             // The card's count starts from the last card's: the cards of a
             // hand mostly come to the same total, or one trick apart.
             if (!same_run) {
@@ -145,7 +132,7 @@ deal_table engine::table(const position& p) {
     q.n_played = 0;
     q.ns_tricks_won = 0;
     int n = 0;
-    for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & 0x7FFCu);
+    for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & rank_bits);
     // The table is kept from count to count: its entries are keyed by the
     // trumps, and within a strain the four counts meet the same positions
     // from the second trick on. Each count starts from the nearest count

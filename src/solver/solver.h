@@ -47,8 +47,6 @@ struct deal_table {
 // What the search counts, for measuring it.
 struct search_stats {
     std::uint64_t nodes = 0;         // cards tried
-    std::uint64_t trick_starts = 0;  // trick starts searched below the table
-    std::uint64_t table_hits = 0;    // trick starts answered by the table
     std::uint64_t probes = 0;        // null-window searches
 };
 
