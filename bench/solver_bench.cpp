@@ -121,6 +121,32 @@ void BM_solver_table(benchmark::State& state) {
     report_work(state, engine, deals.size());
 }
 
+// Arg: threads (0 for table_threads()). One deal's table spread over the
+// threads, deal by deal over the first 30 deals, each from fresh engines.
+void BM_solver_table_threads(benchmark::State& state) {
+    int n_threads = static_cast<int>(state.range(0));
+    if (n_threads == 0) n_threads = solver::table_threads();
+    std::vector<full_deal> deals = first_deals(30);
+    std::vector<double> ms;
+    int wrong = 0;
+    for (auto _ : state) {
+        ms.clear();
+        for (const full_deal& d : deals) {
+            solver::engine own;
+            auto start = clock_type::now();
+            solver::deal_table t =
+                solver::table_on_threads(own, d.start, n_threads, solver::table_bytes_for_threads(n_threads));
+            ms.push_back(ms_since(start));
+            int declarer = (d.start.trick_leader + 3) & 3;
+            int mine = t.tricks[d.start.trumps][declarer];
+            wrong += ((declarer & 1) == 0 ? mine : 13 - mine) != d.north;
+        }
+    }
+    report_times(state, ms);
+    state.counters["threads"] = n_threads;
+    state.counters["wrong"] = wrong;
+}
+
 // Arg: a deal's line number in dd_full.txt. All 20 (strain, leader) counts
 // of that deal, each with a cleared table, then its table of 20 results: the
 // worst cases, where one count can take seconds.
@@ -221,6 +247,7 @@ BENCHMARK(BM_solver_table)
     ->Args({15, 10})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_table_threads)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_deal_combinations)->ArgName("deal")->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_batch)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -78,12 +78,12 @@ private:
         batch_job job;
     };
 
-    std::string solve(const batch_job& job, std::unique_ptr<solver::engine>* engine) {
+    std::string solve(const batch_job& job, std::unique_ptr<solver::engine>* engine, int threads) {
         if (job.error != nullptr) return "error=" + std::string(job.error) + " input_line=" + std::to_string(job.line) + "\n";
         if (options_.mode != batch_mode::report && *engine == nullptr)
             *engine = std::make_unique<solver::engine>(table_bytes_per_worker(workers_));
         auto start = std::chrono::steady_clock::now();
-        std::string line = solve_in_mode(options_.mode, job.deal, engine->get());
+        std::string line = solve_in_mode(options_.mode, job.deal, engine->get(), threads);
         auto stop = std::chrono::steady_clock::now();
         if (options_.times)
             line += " ms=" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count());
@@ -94,15 +94,23 @@ private:
         std::unique_ptr<solver::engine> engine;
         for (;;) {
             queued next{};
+            int spare = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 ready_.wait(lock, [this] { return !queue_.empty() || reading_done_; });
                 if (queue_.empty()) return;
                 next = queue_.front();
                 queue_.pop_front();
+                // A table with no deal waiting behind it spreads over the
+                // workers that are idle (one deal, or the last of a batch).
+                busy_++;
+                if (options_.mode == batch_mode::table && queue_.empty()) spare = workers_ - busy_ - lent_;
+                lent_ += spare;
             }
-            std::string line = solve(next.job, &engine);
+            std::string line = solve(next.job, &engine, 1 + spare);
             std::lock_guard<std::mutex> lock(mutex_);
+            busy_--;
+            lent_ -= spare;
             if (next.job.error != nullptr) all_good_ = false;
             finished_[next.seq] = std::move(line);
             bool wrote = false;
@@ -131,6 +139,8 @@ private:
     long next_seq_ = 0;
     long next_to_write_ = 0;
     bool reading_done_ = false;
+    int busy_ = 0;  // workers solving a deal
+    int lent_ = 0;  // idle workers' cores lent to a table's threads
     bool all_good_ = true;
 };
 
