@@ -19,8 +19,9 @@
 // | owner word (u32)      | 2 bits at 30 - 2 * k         | the owner of suit s's place k           |
 // | owner pair (u64 [2])  | word s / 2, bits 32 (s even) | the four owner words: suits 0 and 1 in  |
 // |                       | or 0 (s odd)                 | the first, 2 and 3 in the second        |
-// | table entry (u64 [2]) | the owner pair's layout      | places to match; its low 6 bits of each |
-// |                       |                              | half hold bounds and best lead          |
+// | table entry (u64 [2]) | the owner pair's layout      | places to match; the low 6 bits of each |
+// |                       |                              | 32-bit half hold the bounds (first      |
+// |                       |                              | word) and the best lead (second)        |
 #pragma once
 
 #include <cstdint>
