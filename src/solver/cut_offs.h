@@ -20,29 +20,15 @@ struct cash_count {
     u64 cards_for(int need, u64 remaining) const;
 };
 
-// The hands after a trick whose winner's side trick_taken found short of
-// need there, keyed by winner, need and trumps (0 for none yet, need being
-// 2 or more).
-struct taken_miss {
-    unsigned key = 0;
-    u64 hands[4] = {};
-
-    bool matches(unsigned k, const u64 h[4]) const {
-        return key == k && ((hands[0] ^ h[0]) | (hands[1] ^ h[1]) | (hands[2] ^ h[2]) | (hands[3] ^ h[3])) == 0;
-    }
-};
-
 struct cut_offs : engine_state {
-    taken_miss taken_misses[14] = {};  // per trick, trick_taken's last miss
-
     // North-South reach target in the last trick (deciding: the card that
     // won it where its rank mattered).
     bool last_trick(int depth, int target, u64& deciding) const;
     // A trick start's question (North-South to take target of the n tricks
     // left) as the cut-offs settle it, and the cards the answer rests on.
     answer cut_off(int leader, int n, int target, u64& deciding) const;
-    // Second or third hand to play: a trick one side is sure to take, then
-    // what that side is sure of after it.
+    // Second hand to play: a trick one side is sure to take, then what that
+    // side is sure of after it.
     answer trick_taken(int depth, int seat, int target, u64& deciding);
 
     void quick_tricks(int leader, cash_count& out) const;

@@ -347,7 +347,7 @@ bool cut_offs::cashable_reaches(int leader, int need, int own, u64& deciding) co
     return true;
 }
 
-// Second or third hand to play, a trick not ruffed yet: a side sure to take
+// Second hand to play (seat 1), a trick not ruffed yet: a side sure to take
 // it, then its winner's cashed tricks or the side's sure trump tricks. The
 // trick is the side's whose card is the highest of the suit led among the
 // card winning it and those of the hands still to play, when no hand still
@@ -409,25 +409,13 @@ __attribute__((always_inline)) inline answer cut_offs::trick_taken(int depth, in
         deciding = place;
         return answer_of(ns);
     }
-    // The tricks after are a matter of the hands left, the winner, need
-    // and trumps alone: third hand often meets the hands second hand met
-    // (second hand having played the card counted to fall), and so the
-    // same answer.
-    unsigned key = static_cast<unsigned>(winner | need << 2 | trumps << 6);
-    taken_miss& miss = taken_misses[depth];
     u64 after[4] = {hand[0] & ~fell, hand[1] & ~fell, hand[2] & ~fell, hand[3] & ~fell};
-    // (second hand meets the hands of a miss too seldom to look)
-    if (seat == 2 && miss.matches(key, after)) return answer::unknown;
     // Most calls stop at the cashing bound, worked out on the hands after
     // without putting them in place.
     bool reach = trumps != no_trumps && (detail::count(after[winner & 1] & trump_suit) >= need - 1 ||
                                          detail::count(after[(winner & 1) + 2] & trump_suit) >= need - 1);
     int own = 0;
-    if (!reach && cash_bound(winner, after, own) < need - 1) {
-        miss.key = key;
-        for (int p = 0; p < 4; p++) miss.hands[p] = after[p];
-        return answer::unknown;
-    }
+    if (!reach && cash_bound(winner, after, own) < need - 1) return answer::unknown;
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
     suit_lengths saved_lengths = lengths;
     lengths = lengths_less(fell);
@@ -437,10 +425,6 @@ __attribute__((always_inline)) inline answer cut_offs::trick_taken(int depth, in
     bool wins = reach && trump_winners(winner & 1, need - 1, used) >= need - 1;
     if (!wins) wins = reach ? cashes(winner, need - 1, used) : cashable_reaches(winner, need - 1, own, used);
     if (wins) deciding = place | used;
-    if (!wins) {
-        miss.key = key;
-        for (int p = 0; p < 4; p++) miss.hands[p] = hand[p];
-    }
     remaining |= fell;
     lengths = saved_lengths;
     for (int p = 0; p < 4; p++) hand[p] = saved[p];

@@ -327,9 +327,9 @@ static_assert(offsetof(trick_frame, win_player) == offsetof(trick_frame, win_car
 bool engine_search::follow(int depth, int seat, int target, u64& deciding) {
     trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
-    // Third hand's test settles too few tricks with more than five cards
-    // left to pay for itself: the fourth hand's lookups find most of them.
-    if ((seat == 1 || (seat == 2 && detail::count(hand[player]) <= 5)) && options.quick_tricks) {
+    // Second hand only: third hand's test settles too few tricks to pay for
+    // itself, the fourth hand's lookups finding most of them.
+    if (seat == 1 && options.quick_tricks) {
         answer a = trick_taken(depth, seat, target, deciding);
         if (known(a)) return a == answer::yes;
     }
