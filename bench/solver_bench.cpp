@@ -1,6 +1,8 @@
-// The engine on the 100 full deals of dd_full.txt: the count and the table of
-// 20 results per deal on one thread (each deal with a cleared table), and a
-// batch of counts on one thread against all cores, one engine per thread.
+// The engine on the 100 full deals of dd_full.txt: the node signature; the
+// count and the table of 20 results per deal on one thread (each deal with a
+// cleared table); one deal's table spread over threads, timed and replayed
+// in nodes; and a batch of counts on one thread against all cores, one
+// engine per thread.
 // The options argument turns techniques off, to measure what each pays:
 // bit 0 partition, bit 1 quick tricks, bit 2 move ordering, bit 3 the fourth
 // hand's lookups (15 = all on); with one off, only the first deals (the
