@@ -174,8 +174,15 @@ PYBIND11_MODULE(_ddsolve, m) {
           py::arg("position"),
           "Each card the player to move may play, in order S H D C and high to low, with North-South's tricks in "
           "all after it: {\"SA\": 9, ...}.");
-    m.def("table", [](const ddsolve::deal& d) { py::gil_scoped_release free; return thread_solver().table(d); },
-          py::arg("deal"), "The deal's 20 results as a Table.");
+    m.def("table",
+          [](const ddsolve::deal& d, std::optional<int> threads) {
+              int n = threads ? thread_count(threads) : 0;
+              py::gil_scoped_release free;
+              return thread_solver().table(d, n);
+          },
+          py::arg("deal"), py::arg("threads") = 1,
+          "The deal's 20 results as a Table, on this thread's engine; threads=N spreads them over N threads, "
+          "threads=None over one per core (the same results).");
     m.def("tables",
           [](py::iterable deals, std::optional<int> threads) {
               std::vector<ddsolve::deal> input;

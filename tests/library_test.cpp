@@ -92,6 +92,7 @@ TEST(Library, BatchesEqualTheSingleCallsForAnyThreadCount) {
     for (int threads : {1, 3, 0}) {
         SCOPED_TRACE(threads);
         EXPECT_EQ(ddsolve::tables(deals, threads), tables);
+        EXPECT_EQ(single.table(deals[7], threads), tables[7]);
         EXPECT_EQ(ddsolve::tricks_many(positions, threads), counts);
     }
     EXPECT_TRUE(ddsolve::tables({}, 4).empty());

@@ -149,7 +149,10 @@ public:
     bool at_least(const position& p, int t);
     // Each card the player to move may play, with North-South's count after it.
     std::vector<card_value> card_values(const position& p);
-    tricks_table table(const deal& d);
+    // threads > 1 spreads the 20 results over that many threads (this
+    // solver and helpers of their own), 0 over one per core; the results
+    // are the same.
+    tricks_table table(const deal& d, int threads = 1);
     // Forgets what was learnt.
     void clear();
 

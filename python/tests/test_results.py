@@ -52,6 +52,9 @@ def test_a_batch_of_tables_equals_the_single_calls_for_any_thread_count(full_dea
     deals = [c.deal for c in full_deals[TABLE_DEALS:2 * TABLE_DEALS]]
     single = [ddsolve.table(d) for d in deals]
     assert ddsolve.tables(deals, threads=5) == single
+    # One deal's table spread over threads.
+    assert [ddsolve.table(d, threads=3) for d in deals[:2]] == single[:2]
+    assert ddsolve.table(deals[0], threads=None) == single[0]
     assert list(ddsolve.iter_tables((d for d in deals), threads=2, block_size=3)) == single
 
 

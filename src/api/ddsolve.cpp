@@ -240,8 +240,12 @@ std::vector<card_value> solver::card_values(const position& p) {
     return values;
 }
 
-tricks_table solver::table(const deal& d) {
-    ::solver::deal_table t = impl_->engine.table(impl_->of(position(d, player::north, strain::no_trumps)));
+tricks_table solver::table(const deal& d, int threads) {
+    ::solver::position start = impl_->of(position(d, player::north, strain::no_trumps));
+    if (threads == 0) threads = ::solver::table_threads();
+    ::solver::deal_table t = threads <= 1 ? impl_->engine.table(start)
+                                          : ::solver::table_on_threads(impl_->engine, start, threads,
+                                                                       ::solver::table_bytes_for_threads(threads));
     tricks_table result;
     for (int s = 0; s < 5; s++)
         for (int p = 0; p < 4; p++) result.tricks[s][p] = t.tricks[s][p];
