@@ -105,6 +105,20 @@ TEST(FallReportLeftAlone, TricksWrittenByEarlierCardsSearches) {
     }
 }
 
+// A printed line of two tricks on a full deal leaves the display's rows
+// from the third trick on visible under the report: they show the
+// display's last write, as the full search makes it without its table.
+TEST(FallReportProgress, DisplayRowsLeftVisibleUnderTheReport) {
+    case_deal deal = parse_case("W N 12 0 72.AKQ8.KJ63.J93 AQJ43.J5.Q87.KQ8 T98.T6.AT9542.AT K65.97432..76542");
+    outcome fast = analyse_as_program(deal, false);
+    EXPECT_TRUE(fast.exact);
+    EXPECT_EQ(fast.report, "first_tricks=60 north=0 line=SK,S2,S4,ST,S6,S7,SA,S9");
+    EXPECT_EQ(console_row(11).substr(12, 4), "H:3 ");
+    EXPECT_EQ(console_row(12).substr(0, 16), "D:K D:Q D:2 S:5 ");
+    scoped_setting<bool> table(use_transposition_table, false);
+    EXPECT_EQ(analyse_as_program(deal, true).screen, fast.screen);
+}
+
 // The progress display's writes of one analysis: how many, and the last.
 struct display_writes {
     int n;
