@@ -8,6 +8,7 @@
 
 bool use_transposition_table = true;
 std::uint64_t held_cards = 0;
+display_trace progress_trace;
 int first_table_part_bits = 22;
 int short_entry_tricks_in_use = short_bits::tricks;
 
@@ -49,6 +50,8 @@ void begin_table_search() {
         generation = no_generation;
     }
     generation++;
+    progress_trace.writes = 0;
+    progress_trace.last_by_hit = false;
 }
 
 void prefetch_entry(const table_key& key) {
@@ -60,23 +63,25 @@ void prefetch_entry(const table_key& key) {
 
 template <typename Entry>
 static inline bool replay(const table_part<Entry>& part, const table_key& key, std::uint64_t held, signed char* line,
-                          int length, int* result) {
+                          int length, int* result, bool* wrote_display) {
     const Entry* entry = part.find(key, generation);
     if (entry == nullptr) return false;
     entry->write_line(held, line, length);
     *result = entry->result_of();
+    *wrote_display = entry->wrote_display();
     return true;
 }
 
-bool replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result) {
-    return is_short(key) ? replay(short_part, key, held, line, length, result)
-                         : replay(long_part, key, held, line, length, result);
+bool replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result,
+                  bool* wrote_display) {
+    return is_short(key) ? replay(short_part, key, held, line, length, result, wrote_display)
+                         : replay(long_part, key, held, line, length, result, wrote_display);
 }
 
 WITH_NEWER_VERSION void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work,
-                                    const signed char* line, int length) {
+                                    bool wrote_display, const signed char* line, int length) {
     if (is_short(key))
-        short_part.store(key, generation, held, result, work, line, length);
+        short_part.store(key, generation, held, result, work, wrote_display, line, length);
     else
-        long_part.store(key, generation, held, result, work, line, length);
+        long_part.store(key, generation, held, result, work, wrote_display, line, length);
 }
