@@ -184,30 +184,6 @@ bool display_rows_visible(const case_deal& deal, const display_run& run) {
     return run.writes > 0 && 8 + run.result.line_length / 4 <= 5 + deal.n_cards - 6;
 }
 
-// Deals of 8 to 13 cards a hand, drawn from deal_stream with their goals and
-// kept where the goals cross (together more than the tricks) and the search
-// with the table takes at most 5,000 calls, so that it is cheap without the
-// table too; and deals, marked rows_visible, whose report leaves rows of the
-// display on the screen.
-struct display_case {
-    case_deal deal;
-    bool rows_visible;
-};
-
-std::vector<display_case> display_cases() {
-    std::ifstream in(std::string(DD_TEST_DATA_DIR) + "/display_deals.txt");
-    EXPECT_TRUE(in.good());
-    std::vector<display_case> cases;
-    std::string text;
-    while (std::getline(in, text)) {
-        if (text.empty() || text[0] == '#') continue;
-        size_t bar = text.find('|');
-        cases.push_back({parse_case(text.substr(0, bar)),
-                         bar != std::string::npos && text.find("rows_visible", bar) != std::string::npos});
-    }
-    return cases;
-}
-
 // A hit of the table plays none of its subtree's cards; the display's last
 // write, and whether there was any, must still be the search's without the
 // table, and so must the driver's final screen.
@@ -215,7 +191,7 @@ TEST(TableDisplay, SameLastDisplayWriteWithAndWithoutTheTable) {
     int stood_for = 0;
     int visible = 0;
     int marked = 0;
-    for (const display_case& dc : display_cases()) {
+    for (const display_case& dc : display_deals()) {
         SCOPED_TRACE(case_text(dc.deal));
         display_run on = run_with_display(dc.deal, true);
         display_run off = run_with_display(dc.deal, false);
