@@ -60,9 +60,9 @@ static int search_leads(int card_n, int length, int player, int losable_player, 
 // at or above the tricks left acts in every test and update of the levels
 // below as the tricks left do, so the key holds it so.
 //
-// A hit's subtree, searched again from the same position, so tries the same
-// cards and makes the same display writes as when it was stored, and as the
-// search without the table makes there.
+// For the same reason a hit's level searched again at its position tries the
+// cards, by their places, that it tried when it was stored, and that the
+// search without the table tries there, and so makes the same display writes.
 template <family F>
 static int memo_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
     if (!use_transposition_table || card_n < first_memo_position)
