@@ -62,20 +62,18 @@ void prefetch_entry(const table_key& key) {
 }
 
 template <typename Entry>
-static inline bool replay(const table_part<Entry>& part, const table_key& key, std::uint64_t held, signed char* line,
-                          int length, int* result, bool* wrote_display) {
+static inline replayed_entry replay(const table_part<Entry>& part, const table_key& key, std::uint64_t held,
+                                    signed char* line, int length, int* result) {
     const Entry* entry = part.find(key, generation);
-    if (entry == nullptr) return false;
+    if (entry == nullptr) return replayed_entry::miss;
     entry->write_line(held, line, length);
     *result = entry->result_of();
-    *wrote_display = entry->wrote_display();
-    return true;
+    return entry->wrote_display() ? replayed_entry::hit_after_display : replayed_entry::hit;
 }
 
-bool replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result,
-                  bool* wrote_display) {
-    return is_short(key) ? replay(short_part, key, held, line, length, result, wrote_display)
-                         : replay(long_part, key, held, line, length, result, wrote_display);
+replayed_entry replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result) {
+    return is_short(key) ? replay(short_part, key, held, line, length, result)
+                         : replay(long_part, key, held, line, length, result);
 }
 
 WITH_NEWER_VERSION void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work,

@@ -44,10 +44,10 @@ void begin_table_search();
 
 // A hit: writes the line of play from line[0] on as the level left it, each
 // card named by its place among the cards held, gives the level's result and
-// whether its subtree wrote the progress display, and returns true. A miss:
-// returns false and writes nothing.
-bool replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result,
-                  bool* wrote_display);
+// returns hit, or hit_after_display when its subtree wrote the progress
+// display. A miss: returns miss and writes nothing.
+enum class replayed_entry { miss, hit, hit_after_display };
+replayed_entry replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result);
 
 // line[0..length): the cards the level left, 0 where it left the line alone.
 void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work, bool wrote_display,
@@ -86,9 +86,9 @@ template <typename Level, typename Hit>
 inline int through_table(const table_key& key, int card_n, int length, Level level, Hit note_hit) {
     signed char* line = card.list + card_n;
     int replayed;
-    bool wrote_display;
-    if (replay_entry(key, held_cards, line, length, &replayed, &wrote_display)) {
-        if (wrote_display) {
+    replayed_entry found = replay_entry(key, held_cards, line, length, &replayed);
+    if (found != replayed_entry::miss) {
+        if (found == replayed_entry::hit_after_display) {
             progress_trace.writes++;
             progress_trace.last_by_hit = true;
             note_hit();
