@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(CardsPerHand, ExactReportRandomDeals,
                          });
 
 // Deals of 8 to 13 cards a hand whose goals cross, so that one falls, and
-// among them (n = 10 and 11) deals whose report is so short that rows of the
+// among them (n = 10 to 12) deals whose report is so short that rows of the
 // progress display stay on the screen under it: the report and what it leaves
 // of the display are the forced search's. Where the goals are met the line
 // is whole and its rows cover the display's. Every eighth deal (the exact
