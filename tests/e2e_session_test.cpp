@@ -54,11 +54,12 @@ std::string without_runtime(const std::string& screen_text) {
 // keeps the pane, with the screen the analyser left, until the end.
 class terminal_session {
 public:
-    explicit terminal_session(const std::filesystem::path& directory) : status_file_(directory / "exit_status") {
+    explicit terminal_session(const std::filesystem::path& directory, const std::string& arguments = "")
+        : status_file_(directory / "exit_status") {
         static int sessions = 0;
         socket_ = "dd_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++sessions);
         const std::string dir = shell_quoted(directory.string());
-        const std::string program = shell_quoted(DDANALYSE_BIN) + "; echo $? >exit_status.new; mv exit_status.new exit_status; exec sleep 600";
+        const std::string program = shell_quoted(DDANALYSE_BIN) + arguments + "; echo $? >exit_status.new; mv exit_status.new exit_status; exec sleep 600";
         // The pane is made with a placeholder first, so the analyser starts
         // only once the status line is off and the pane is a full 80 by 25.
         tmux("new-session -d -s dd -x 80 -y 25 -c " + dir + " 'sleep 600' \\; set -g status off \\; " +
@@ -386,7 +387,7 @@ TEST_F(EndToEnd, CtrlLAndAResizedTerminalDrawTheScreenAgainAndAnswerNothing) {
 
 TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
     // Thirteen cards each and North-South's goal one above what they can
-    // take, so that the full search runs: a search of about a second.
+    // take, with the full search forced: a search of about a second.
     case_deal deal;
     const char* reason = nullptr;
     ASSERT_EQ(read_case_line("W S 4 0 J8.732.A63.Q8732 K7632.J6.QT85.J4 T54.AKQT94.J.T65 AQ9.85.K9742.AK9", &deal,
@@ -396,7 +397,7 @@ TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
     for (signed char slot : deal.hands) file += std::to_string(slot) + " ";
     write_text_file("D_D_HAND.DAT", file);
 
-    terminal_session session(directory_);
+    terminal_session session(directory_, " --full-search");
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
     session.type("\r");
     ASSERT_TRUE(session.wait_for_text("Is the layout correct?")) << session.screen_text();
@@ -473,29 +474,35 @@ TEST_F(PipedInput, KeysAheadOfAgainAreKept) {
 TEST_F(PipedInput, AShortReportLeavesTheSearchsLastDisplayedLineBelowIt) {
     // West leads at no trumps and North-South's goal of 12 falls at once: the
     // report prints 2 tricks, and the display's last two tricks stay on rows
-    // 11 and 12, under the run time, as the search left them.
+    // 11 and 12, under the run time, as the search left them; found from
+    // exact values or by the search itself.
     write_text_file("keys", std::string("n13\r") + "72\rAKQ8\rKJ63\rJ93" + "AQJ43\rJ5\rQ87\rKQ8" +
                                 "T98\rT6\rAT9542\rAT" + "K65\r97432\r\r76542" + "ynwn12\r0\r" + "n");
-    int status = std::system(("timeout 120 " + shell_quoted(DDANALYSE_BIN) + " <keys >screen 2>&1").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string screens = read_text_file("screen");
-    const auto report = screens.find("North won 0 tricks ");
-    ASSERT_NE(report, std::string::npos) << screens;
-    std::vector<std::string> rows;
-    for (size_t at = screens.rfind('\n', report) + 1, end; rows.size() < 7; at = end + 1) {
-        end = screens.find('\n', at);
-        ASSERT_NE(end, std::string::npos) << screens;
-        rows.push_back(screens.substr(at, end - at));
+    for (const char* arguments : {"", " --full-search"}) {
+        SCOPED_TRACE(arguments);
+        int status =
+            std::system(("timeout 120 " + shell_quoted(DDANALYSE_BIN) + arguments + " <keys >screen 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string screens = read_text_file("screen");
+        const auto report = screens.find("North won 0 tricks ");
+        ASSERT_NE(report, std::string::npos) << screens;
+        std::vector<std::string> rows;
+        for (size_t at = screens.rfind('\n', report) + 1, end; rows.size() < 7; at = end + 1) {
+            end = screens.find('\n', at);
+            ASSERT_NE(end, std::string::npos) << screens;
+            rows.push_back(screens.substr(at, end - at));
+        }
+        // Rows 6 to 12.
+        EXPECT_EQ(rows[2].substr(0, 16), "S:K S:2 S:4 S:T ");
+        EXPECT_EQ(rows[3].substr(0, 16), "S:6 S:7 S:A S:9 ");
+        EXPECT_EQ(rows[4].substr(0, 16), "The runtime was:");
+        const std::string display_row_11 = "H:8 S:Q S:8 H:3 ";
+        size_t runtime_end = rows[5].find(" seconds") + 8;
+        ASSERT_LT(runtime_end, display_row_11.size()) << rows[5];
+        EXPECT_EQ(rows[5].substr(runtime_end, display_row_11.size() - runtime_end),
+                  display_row_11.substr(runtime_end))
+            << rows[5];
+        EXPECT_EQ(rows[6].substr(0, 16), "D:K D:Q D:2 S:5 ");
     }
-    // Rows 6 to 12.
-    EXPECT_EQ(rows[2].substr(0, 16), "S:K S:2 S:4 S:T ");
-    EXPECT_EQ(rows[3].substr(0, 16), "S:6 S:7 S:A S:9 ");
-    EXPECT_EQ(rows[4].substr(0, 16), "The runtime was:");
-    const std::string display_row_11 = "H:8 S:Q S:8 H:3 ";
-    size_t runtime_end = rows[5].find(" seconds") + 8;
-    ASSERT_LT(runtime_end, display_row_11.size()) << rows[5];
-    EXPECT_EQ(rows[5].substr(runtime_end, display_row_11.size() - runtime_end), display_row_11.substr(runtime_end))
-        << rows[5];
-    EXPECT_EQ(rows[6].substr(0, 16), "D:K D:Q D:2 S:5 ");
 }
