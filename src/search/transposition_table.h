@@ -57,8 +57,9 @@ void store_entry(const table_key& key, std::uint64_t held, int result, unsigned 
 // search stays on the screen, and a hit plays none of the cards of its
 // subtree, so it makes none of the writes the subtree made when it was
 // searched. The search keeps instead which came last: a write, or a hit that
-// stood for some; at its end the level of such a hit is searched again from
-// its position, which makes them (see eval_1.cpp).
+// stood for some; at the end of a search from the first card the level of
+// such a hit is searched again from its position, which makes them (see
+// eval_1.cpp). A search begun deeper leaves that to its caller.
 struct display_trace {
     unsigned long long writes = 0;  // made or stood for by hits, this search
     bool last_by_hit = false;
