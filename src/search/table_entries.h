@@ -1,9 +1,9 @@
 // The two forms of a table entry: what a leader level returned for a key,
 // how much work it took, whether its subtree wrote the progress display, and
-// the cards it left in the line of play, each by
-// its place among the cards held (so the entry serves every position with
-// the same key, whatever cards are gone). An entry belongs to one search,
-// its generation; 0 is none, so zeroed memory holds no entry.
+// the cards it left in the line of play, each by its place among the cards
+// held (so the entry serves every position with the same key, whatever cards
+// are gone). An entry belongs to one search, its generation; 0 is none, so
+// zeroed memory holds no entry.
 //
 // A position with at most 7 tricks left (nearly every entry) takes the short
 // form, 32 bytes, so that a bucket of two is one cache line: with at most 28
