@@ -92,16 +92,21 @@ void engine_state::load_position(const position& p) {
         for (int s = 0; s < 4; s++) lengths.bits |= u64(count(hand[pl] & suit_mask(s))) << suit_lengths::shift(pl, s);
         remaining |= hand[pl];
     }
+    // An owner's two bits: bit 0 set for East and West, bit 1 for South and
+    // West. Only the cards held are visited, from the top; a probe loads its
+    // position every time, so this runs as often as the probes.
+    u64 owner_low = hand[1] | hand[3];
+    u64 owner_high = hand[2] | hand[3];
     for (int s = 0; s < 4; s++) {
-        owners[s] = 0;
+        std::uint32_t words = 0;
         int place = 0;
-        for (int r = 14; r >= 2; r--) {
-            int c = make_card(s, r);
-            if ((remaining & bit(c)) == 0) continue;
-            int owner = 0;
-            while ((hand[owner] & bit(c)) == 0) owner++;
-            owners[s] |= static_cast<std::uint32_t>(owner) << place_shift(place++);
+        for (u64 held = remaining & suit_mask(s); held != 0; place++) {
+            int c = 63 - __builtin_clzll(held);
+            held ^= bit(c);
+            std::uint32_t owner = static_cast<std::uint32_t>((owner_low >> c & 1) | (owner_high >> c & 1) << 1);
+            words |= owner << place_shift(place);
         }
+        owners[s] = words;
     }
     trumps = p.trumps;
     trump_suit = trumps == no_trumps ? 0 : suit_mask(trumps);
