@@ -158,7 +158,12 @@ TEST(Ddsolve, ABadCommandLineIsAUsageError) {
     const std::pair<const char*, const char*> command_lines[] = {
         {"--verbose", "unknown option --verbose"},
         {"-x", "unknown option -x"},
-        {"--count --table", "only one of --count, --table and --cards"},
+        {"--count --table", "only one of --count, --table, --cards, --par and --pbn"},
+        {"--par --pbn", "only one of --count, --table, --cards, --par and --pbn"},
+        {"--par --dealer Q", "--dealer needs N, E, S or W"},
+        {"--par --vul NE", "--vul needs None, NS, EW or All"},
+        {"--par --board 0", "--board needs a board number from 1"},
+        {"--pbn=1", "--pbn takes no value"},
         {"-j 0", "-j needs a number of threads from 1 to 4096"},
         {"-j", "-j needs a number of threads from 1 to 4096"},
         {"--leader X", "--leader needs N, E, S or W"},

@@ -4,10 +4,6 @@
 
 #include "deal/contract_score.h"
 
-bool is_vulnerable(vulnerability vul, int side) {
-    return vul == vulnerability::both || (side == 0 ? vul == vulnerability::north_south : vul == vulnerability::east_west);
-}
-
 namespace {
 
 // Bids in their order, 0 (1C) to 34 (7NT): 5 * (level - 1) + rank, ranks

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-enum class vulnerability { none, north_south, east_west, both };
-
-// The side's vulnerability: side 0 North-South, 1 East-West.
-bool is_vulnerable(vulnerability vul, int side);
+#include "deal/board.h"
 
 struct par_contract {
     int level;     // 1 to 7

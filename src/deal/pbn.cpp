@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "deal/board.h"
 #include "deal/hand_text.h"
 
 static bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
@@ -130,6 +131,7 @@ static bool opens_commentary(std::string_view text) {
 void pbn_reader::on_tag(const std::string& name, const std::string& value, int line) {
     if (name == "Deal") {
         if (deal_line_ != 0) end_game();
+        if (!in_game_) first_line_ = line;
         in_game_ = true;
         deal_line_ = line;
         current_.deal = value == "#" ? previous_.deal : value;
@@ -139,7 +141,25 @@ void pbn_reader::on_tag(const std::string& name, const std::string& value, int l
     } else if (name == "Contract") {
         current_.contract = value == "#" ? previous_.contract : value;
         current_.has_contract = value != "#" || previous_.has_contract;
+    } else if (name == "Dealer") {
+        current_.dealer = value == "#" ? previous_.dealer : value;
+    } else if (name == "Vulnerable") {
+        current_.vulnerable = value == "#" ? previous_.vulnerable : value;
+    } else if (name == "Board") {
+        current_.board = value == "#" ? previous_.board : value;
     }
+}
+
+// The Dealer, Vulnerable and Board tags of a game.
+static void read_board_tags(const std::string& dealer, const std::string& vulnerable, const std::string& board, pbn_item* item) {
+    item->dealer = trimmed(dealer).empty() ? -1 : player_of_text(trimmed(dealer));
+    item->bad_dealer = !trimmed(dealer).empty() && item->dealer < 0;
+    item->has_vulnerable = vulnerability_of_text(trimmed(vulnerable), &item->vul);
+    item->bad_vulnerable = !trimmed(vulnerable).empty() && !item->has_vulnerable;
+    item->board = 0;
+    std::string_view number = trimmed(board);
+    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string_view::npos) return;
+    item->board = std::stoi(std::string(number));
 }
 
 void pbn_reader::end_game() {
@@ -151,6 +171,9 @@ void pbn_reader::end_game() {
         item.error = read_pbn_deal(current_.deal, &item.deal);
         item.declarer = current_.has_declarer ? declarer_of(current_.declarer, &item.bad_declarer) : -1;
         item.strain = current_.has_contract ? strain_of(current_.contract, &item.bad_contract) : -1;
+        read_board_tags(current_.dealer, current_.vulnerable, current_.board, &item);
+        item.first_line = first_line_;
+        item.last_line = last_line_;
         game.push_back(item);
         previous_ = current_;
     }
@@ -162,6 +185,12 @@ void pbn_reader::end_game() {
 }
 
 pbn_reader::fed pbn_reader::feed(std::string_view text, int line) {
+    fed result = feed_line(text, line);
+    if (in_game_) last_line_ = line;
+    return result;
+}
+
+pbn_reader::fed pbn_reader::feed_line(std::string_view text, int line) {
     if (in_commentary_) {
         size_t close = text.find('}');
         if (close == std::string_view::npos) return fed::taken;
@@ -190,11 +219,13 @@ pbn_reader::fed pbn_reader::feed(std::string_view text, int line) {
                 pbn_item bad{};
                 bad.line = line;
                 bad.error = "bad PBN tag";
-                bad.declarer = bad.strain = -1;
+                bad.declarer = bad.strain = bad.dealer = -1;
+                bad.first_line = bad.last_line = line;
                 if (in_game_) held_.push_back(bad);
                 else done_.push_back(bad);
                 return fed::taken;
             }
+            if (!in_game_) first_line_ = line;
             in_game_ = true;
             on_tag(name, value, line);
         }
@@ -235,7 +266,8 @@ std::vector<pbn_item> read_pbn(std::string_view text) {
             pbn_item other{};
             other.line = line;
             other.error = "not PBN";
-            other.declarer = other.strain = -1;
+            other.declarer = other.strain = other.dealer = -1;
+            other.first_line = other.last_line = line;
             items.push_back(other);
         }
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "deal/board.h"
 #include "deal/deal.h"
 
 // One game's deal, or one line's error.
@@ -29,6 +30,14 @@ struct pbn_item {
     int strain;          // from the Contract tag: 0..3 a suit, 4 no trumps; -1 absent or passed out
     bool bad_declarer;   // a Declarer tag that names no player
     bool bad_contract;   // a Contract tag that is no contract
+    int dealer;          // 0..3 from the Dealer tag; -1 absent or empty
+    bool bad_dealer;     // a Dealer tag that names no player
+    bool has_vulnerable; // a Vulnerable tag that gives vul
+    bool bad_vulnerable; // a Vulnerable tag that is no vulnerability
+    vulnerability vul;
+    int board;           // from the Board tag, 1 and up; 0 absent or no number
+    int first_line;      // the game's lines, from its first tag to the last one
+    int last_line;       // before the blank line (or the next Deal tag) that ends it
 };
 
 // Reads a Deal tag's value into deal (n_cards and hands only); returns a
@@ -49,6 +58,8 @@ public:
     fed feed(std::string_view text, int line);
     // The end of the input: the last game is complete.
     void finish();
+    // Whether the lines fed last belong to a game not yet complete.
+    bool in_game() const { return in_game_; }
     // Moves the items complete so far, in input order, to out.
     void take(std::vector<pbn_item>* out);
 
@@ -59,13 +70,19 @@ private:
         std::string contract;
         bool has_declarer = false;
         bool has_contract = false;
+        std::string dealer;      // empty when absent, as are the two below
+        std::string vulnerable;
+        std::string board;
     };
+    fed feed_line(std::string_view text, int line);
     void end_game();
     void on_tag(const std::string& name, const std::string& value, int line);
 
     bool in_game_ = false;
     bool in_commentary_ = false;
     int deal_line_ = 0;     // line of the current game's Deal tag, 0 when none yet
+    int first_line_ = 0;    // the current game's first and last lines so far
+    int last_line_ = 0;
     game_tags current_;
     game_tags previous_;    // the last complete game's values, for "#"
     std::deque<pbn_item> done_;

@@ -47,8 +47,8 @@ int worker_count(const batch_options& options) {
 
 class pipeline {
 public:
-    pipeline(const batch_options& options, std::FILE* out)
-        : options_(options), out_(out), workers_(worker_count(options)) {
+    pipeline(const batch_options& options, std::FILE* out, std::FILE* err)
+        : options_(options), out_(out), err_(err), workers_(worker_count(options)) {
         for (int i = 0; i < workers_; i++) threads_.emplace_back([this] { work(); });
     }
 
@@ -77,17 +77,29 @@ private:
         long seq;
         batch_job job;
     };
+    // What a job writes to the output and to standard error.
+    struct written {
+        std::string out;
+        std::string err;
+    };
 
-    std::string solve(const batch_job& job, std::unique_ptr<solver::engine>* engine) {
-        if (job.error != nullptr) return "error=" + std::string(job.error) + " input_line=" + std::to_string(job.line) + "\n";
+    written solve(const batch_job& job, std::unique_ptr<solver::engine>* engine) {
+        // --pbn writes a game it cannot solve as it came, the error aside.
+        bool pbn = options_.mode == batch_mode::pbn;
+        if (job.error != nullptr) {
+            std::string error = "error=" + std::string(job.error) + " input_line=" + std::to_string(job.line) + "\n";
+            return pbn ? written{job.text, "ddsolve: " + error} : written{error, {}};
+        }
+        if (job.text_only) return {job.text, {}};
         if (options_.mode != batch_mode::report && *engine == nullptr)
             *engine = std::make_unique<solver::engine>(table_bytes_per_worker(workers_));
         auto start = std::chrono::steady_clock::now();
-        std::string line = solve_in_mode(options_.mode, job.deal, engine->get());
+        std::string line = solve_in_mode(options_.mode, job, engine->get());
+        if (pbn) return {line, {}};
         auto stop = std::chrono::steady_clock::now();
         if (options_.times)
             line += " ms=" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count());
-        return line + "\n";
+        return {line + "\n", {}};
     }
 
     void work() {
@@ -101,13 +113,14 @@ private:
                 next = queue_.front();
                 queue_.pop_front();
             }
-            std::string line = solve(next.job, &engine);
+            written line = solve(next.job, &engine);
             std::lock_guard<std::mutex> lock(mutex_);
             if (next.job.error != nullptr) all_good_ = false;
             finished_[next.seq] = std::move(line);
             bool wrote = false;
             for (auto due = finished_.find(next_to_write_); due != finished_.end(); due = finished_.find(next_to_write_)) {
-                std::fputs(due->second.c_str(), out_);
+                std::fwrite(due->second.out.data(), 1, due->second.out.size(), out_);
+                if (!due->second.err.empty()) std::fputs(due->second.err.c_str(), err_);
                 finished_.erase(due);
                 next_to_write_++;
                 wrote = true;
@@ -121,13 +134,14 @@ private:
 
     const batch_options& options_;
     std::FILE* out_;
+    std::FILE* err_;
     const int workers_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable ready_;  // a job is queued, or reading is done
     std::condition_variable room_;   // lines were written
     std::deque<queued> queue_;
-    std::map<long, std::string> finished_;
+    std::map<long, written> finished_;
     long next_seq_ = 0;
     long next_to_write_ = 0;
     bool reading_done_ = false;
@@ -164,8 +178,9 @@ bool read_input(const std::string& name, const batch_options& options, pipeline*
     size_t capacity = 0;
     for (ssize_t n; (n = getline(&buffer, &capacity, in)) >= 0;) {
         std::string_view text(buffer, static_cast<size_t>(n));
-        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-        input.feed(text, &found);
+        bool ended = !text.empty() && text.back() == '\n';
+        if (ended) text.remove_suffix(1);
+        input.feed(text, &found, ended);
         for (const batch_job& job : found) jobs->add(job);
         found.clear();
     }
@@ -183,7 +198,7 @@ bool read_input(const std::string& name, const batch_options& options, pipeline*
 int run_batch(const batch_options& options, std::FILE* out, std::FILE* err) {
     std::vector<std::string> files = options.files;
     if (files.empty()) files.push_back("-");
-    pipeline jobs(options, out);
+    pipeline jobs(options, out, err);
     bool inputs_good = true;
     for (const std::string& name : files)
         if (!read_input(name, options, &jobs, err)) inputs_good = false;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "deal/board.h"
+
 const char ddsolve_synopsis[] =
     "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
     "               [--no-time] [--full-search] [FILE...]\n"
@@ -85,15 +87,31 @@ int trumps_option(const char* text) {
     return at == nullptr ? -2 : 16 * static_cast<int>(at - "SHDC");
 }
 
-// A count of jobs from 1 to 4096, else 0.
-int jobs_option(const char* text) {
+// A number from 1 to most, else 0.
+int number_option(const char* text, int most) {
     if (text == nullptr || *text == '\0') return 0;
     int n = 0;
     for (const char* p = text; *p != '\0'; p++) {
-        if (*p < '0' || *p > '9' || n > 4096) return 0;
+        if (*p < '0' || *p > '9' || n > most) return 0;
         n = 10 * n + (*p - '0');
     }
-    return n <= 4096 ? n : 0;
+    return n <= most ? n : 0;
+}
+
+// A count of jobs from 1 to 4096, else 0.
+int jobs_option(const char* text) { return number_option(text, 4096); }
+
+// A board number from 1, else 0.
+int board_option(const char* text) { return number_option(text, 999999); }
+
+// The mode an option names; report for one that names none.
+batch_mode mode_of(const std::string& arg) {
+    if (arg == "--count") return batch_mode::count;
+    if (arg == "--table") return batch_mode::table;
+    if (arg == "--cards") return batch_mode::cards;
+    if (arg == "--par") return batch_mode::par;
+    if (arg == "--pbn") return batch_mode::pbn;
+    return batch_mode::report;
 }
 
 }  // namespace
@@ -141,9 +159,9 @@ command read_command_line(int argc, const char* const* argv) {
         } else if (arg == "--version") {
             result.kind = command_kind::version;
             return result;
-        } else if (arg == "--count" || arg == "--table" || arg == "--cards") {
-            batch_mode mode = arg == "--count" ? batch_mode::count : arg == "--table" ? batch_mode::table : batch_mode::cards;
-            if (mode_given && mode != options.mode) return fail("only one of --count, --table and --cards");
+        } else if (mode_of(arg) != batch_mode::report) {
+            batch_mode mode = mode_of(arg);
+            if (mode_given && mode != options.mode) return fail("only one of --count, --table, --cards, --par and --pbn");
             mode_given = true;
             options.mode = mode;
         } else if (arg == "-j" || arg == "--jobs") {
@@ -158,6 +176,19 @@ command read_command_line(int argc, const char* const* argv) {
             value(&text);
             options.trumps = trumps_option(text);
             if (options.trumps == -2) return fail("--trumps needs S, H, D, C, or N for no trumps");
+        } else if (arg == "--dealer") {
+            value(&text);
+            options.dealer = player_option(text);
+            if (options.dealer < 0) return fail("--dealer needs N, E, S or W");
+        } else if (arg == "--vul") {
+            value(&text);
+            vulnerability vul{};
+            if (text == nullptr || !vulnerability_of_text(text, &vul)) return fail("--vul needs None, NS, EW or All");
+            options.vul = static_cast<int>(vul);
+        } else if (arg == "--board") {
+            value(&text);
+            options.board = board_option(text);
+            if (options.board == 0) return fail("--board needs a board number from 1");
         } else if (arg == "--no-time") {
             options.times = false;
         } else if (arg == "--full-search") {
@@ -165,7 +196,7 @@ command read_command_line(int argc, const char* const* argv) {
         } else {
             return fail("unknown option " + std::string(argv[i]));
         }
-        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--no-time" || arg == "--full-search" || arg == "--"))
+        if (has_inline && (mode_of(arg) != batch_mode::report || arg == "--no-time" || arg == "--full-search" || arg == "--"))
             return fail(arg + " takes no value");
     }
     return result;

@@ -1,0 +1,98 @@
+#include "deal/pbn_write.h"
+
+#include "deal/pbn.h"
+
+namespace {
+
+struct text_line {
+    std::string_view text;  // without its line end
+    std::string_view end;   // "\n", "\r\n" or nothing
+};
+
+std::vector<text_line> lines_of(std::string_view text) {
+    std::vector<text_line> lines;
+    while (!text.empty()) {
+        size_t next = text.find('\n');
+        size_t length = next == std::string_view::npos ? text.size() : next;
+        size_t end_start = length > 0 && text[length - 1] == '\r' ? length - 1 : length;
+        size_t whole = next == std::string_view::npos ? text.size() : next + 1;
+        lines.push_back({text.substr(0, end_start), text.substr(end_start, whole - end_start)});
+        text.remove_prefix(whole);
+    }
+    return lines;
+}
+
+std::string tag_text(const pbn_tag& tag, std::string_view end) {
+    std::string text = "[" + tag.name + " \"" + tag.value + "\"]";
+    for (const std::string& row : tag.section) {
+        text += end;
+        text += row;
+    }
+    return text;
+}
+
+bool starts_section_end(std::string_view text) {
+    size_t at = text.find_first_not_of(" \t");
+    return at == std::string_view::npos || text[at] == '[' || text[at] == '{' || text[at] == '%';
+}
+
+}  // namespace
+
+std::string set_pbn_tags(std::string_view game, const std::vector<pbn_tag>& tags) {
+    std::vector<text_line> lines = lines_of(game);
+    std::string_view end = lines.empty() || lines[0].end.empty() ? "\n" : lines[0].end;
+    std::vector<bool> set(tags.size(), false);
+    std::string text;
+    for (size_t k = 0; k < lines.size(); k++) {
+        std::string name, value;
+        std::string_view rest;
+        size_t found = tags.size();
+        if (read_pbn_tag(lines[k].text, &name, &value, &rest))
+            for (size_t t = 0; t < tags.size() && found == tags.size(); t++)
+                if (tags[t].name == name) found = t;
+        if (found == tags.size() || (set[found] && !rest.empty())) {
+            text += lines[k].text;
+            text += lines[k].end;
+            continue;
+        }
+        // The tag's own bytes give way to the new ones, what precedes and
+        // follows it on the line stays; a repeat of a tag set already goes.
+        std::string_view line = lines[k].text;
+        if (!set[found]) {
+            size_t tag_end = line.rfind(']', static_cast<size_t>(rest.data() - line.data()) - 1);
+            text += line.substr(0, line.find('['));
+            text += tag_text(tags[found], end);
+            text += line.substr(tag_end + 1);
+            text += lines[k].end;
+            set[found] = true;
+        }
+        if (!tags[found].section.empty())
+            while (k + 1 < lines.size() && !starts_section_end(lines[k + 1].text)) k++;
+    }
+    bool ended = lines.empty() || !lines.back().end.empty();
+    for (size_t t = 0; t < tags.size(); t++) {
+        if (set[t]) continue;
+        if (!ended) text += end;
+        text += tag_text(tags[t], end);
+        text += end;
+        ended = true;
+    }
+    return text;
+}
+
+std::vector<pbn_tag> result_tags(const int (&tricks)[5][4], const par_result& par) {
+    static const int declarers[] = {0, 2, 1, 3};  // N S E W
+    static const int strains[] = {4, 0, 1, 2, 3};  // NT S H D C
+    static const char* const strain_names[] = {"S", "H", "D", "C", "NT"};
+    pbn_tag digits{"DoubleDummyTricks", "", {}};
+    pbn_tag table{"OptimumResultTable", "Declarer;Denomination\\2R;Result\\2R", {}};
+    for (int declarer : declarers)
+        for (int strain : strains) {
+            int taken = tricks[strain][declarer];
+            digits.value.push_back("0123456789abcd"[taken]);
+            table.section.push_back(std::string(1, "NESW"[declarer]) + " " + strain_names[strain] + " " + std::to_string(taken));
+        }
+    pbn_tag score{"OptimumScore", "NS " + std::to_string(par.score), {}};
+    pbn_tag contracts{"ParContract", par_contracts_text(par, ' ', "; "), {}};
+    return {digits, table, score, contracts};
+}
