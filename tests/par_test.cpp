@@ -2,12 +2,13 @@
 // the deals of the reference data, score and every contract.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 
+#include "deal/board.h"
 #include "deal/contract_score.h"
 #include "deal/par.h"
+#include "par_reference.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ struct par_case {
     vulnerability vul;
     const char* par;  // score and contracts
 };
-
-std::string par_text(const int (&tricks)[5][4], int dealer, vulnerability vul) {
-    par_result par = find_par(tricks, dealer, vul);
-    return std::to_string(par.score) + " " + par_contracts_text(par, ':', ";");
-}
 
 #define SIX {6, 6, 6, 6}  // a strain nobody makes anything in
 
@@ -77,60 +73,35 @@ TEST(Par, HardCases) {
     };
     for (const par_case& c : cases) EXPECT_EQ(par_text(c.tricks, c.dealer, c.vul), c.par) << c.name;
 }
-
-// The reference's contract "4Sx-NS-1" as "NS:4SX-1", "3N-EW" as "EW:3NT=".
-std::string reference_contract(const std::string& text) {
-    size_t dash = text.find('-');
-    std::string bid = text.substr(0, dash);
-    std::string rest = text.substr(dash + 1);
-    size_t sign = rest.find_first_of("+-");
-    std::string seats = rest.substr(0, sign);
-    std::string result = sign == std::string::npos ? "=" : rest.substr(sign);
-    std::string converted = seats + ":" + bid.substr(0, 1) + (bid[1] == 'N' ? "NT" : bid.substr(1, 1));
-    if (bid.back() == 'x') converted.push_back('X');
-    return converted + result;
-}
-
-std::string reference_contracts(const std::string& list) {
-    if (list == "pass") return "Pass";
-    std::string converted;
-    std::istringstream in(list);
-    for (std::string one; std::getline(in, one, ',');) {
-        if (!converted.empty()) converted.push_back(';');
-        converted += reference_contract(one);
-    }
-    return converted;
-}
-
-std::string field(const std::string& line, const std::string& name) {
-    size_t at = line.find(" " + name + "=");
-    if (at == std::string::npos) return {};
-    at += name.size() + 2;
-    return line.substr(at, line.find(' ', at) - at);
-}
+#undef SIX
 
 TEST(Par, EveryReferenceDealScoreAndContracts) {
-    std::ifstream in(std::string(DD_REFERENCE_DIR) + "/par.txt");
-    ASSERT_TRUE(in) << "no par.txt";
-    int deals = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        deals++;
-        int tricks[5][4] = {};
-        std::istringstream table(field(line, "table"));
-        for (std::string entry; std::getline(table, entry, ',');) {
-            int strain = static_cast<int>(std::string("SHDCN").find(entry[0]));
-            int declarer = static_cast<int>(std::string("NESW").find(entry[1]));
-            tricks[strain][declarer] = std::stoi(entry.substr(3));
-        }
-        int dealer = static_cast<int>(std::string("NESW").find(field(line, "dealer")));
-        std::string vul_text = field(line, "vul");
-        vulnerability vul = vul_text == "NS" ? vulnerability::north_south : vul_text == "EW" ? vulnerability::east_west
-                          : vul_text == "All" ? vulnerability::both : vulnerability::none;
-        EXPECT_EQ(par_text(tricks, dealer, vul), field(line, "par") + " " + reference_contracts(field(line, "contracts")))
-            << "board " << field(line, "board");
+    std::vector<par_reference> deals = read_par_reference();
+    EXPECT_EQ(deals.size(), 200u);
+    for (const par_reference& deal : deals) EXPECT_EQ(par_text(deal.tricks, deal.dealer, deal.vul), deal.par) << "board " << deal.board;
+}
+
+// The boards' dealers and vulnerabilities are the rotation's.
+TEST(Board, TheRotationGivesEveryReferenceBoardItsDealerAndVulnerability) {
+    for (const par_reference& deal : read_par_reference()) {
+        EXPECT_EQ(board_dealer(deal.board), deal.dealer) << deal.board;
+        EXPECT_EQ(board_vulnerability(deal.board), deal.vul) << deal.board;
     }
-    EXPECT_EQ(deals, 200);
+    EXPECT_EQ(board_dealer(17), 0);
+    EXPECT_EQ(board_vulnerability(17), vulnerability::none);
+    EXPECT_EQ(board_vulnerability(32), vulnerability::east_west);
+}
+
+TEST(Board, TagValuesOfPlayersAndVulnerability) {
+    const std::pair<const char*, int> vuls[] = {{"None", 0}, {"love", 0}, {"-", 0}, {"NS", 1}, {"ew", 2},
+                                                {"All", 3},  {"BOTH", 3}, {"", -1}, {"N", -1}, {"NSEW", -1}};
+    for (const auto& [text, expected] : vuls) {
+        vulnerability vul = vulnerability::none;
+        bool read = vulnerability_of_text(text, &vul);
+        EXPECT_EQ(read ? static_cast<int>(vul) : -1, expected) << text;
+    }
+    const std::pair<const char*, int> players[] = {{"N", 0}, {"e", 1}, {"S", 2}, {"w", 3}, {"", -1}, {"NS", -1}, {"X", -1}};
+    for (const auto& [text, expected] : players) EXPECT_EQ(player_of_text(text), expected) << text;
 }
 
 }  // namespace

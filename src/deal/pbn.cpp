@@ -196,6 +196,9 @@ pbn_reader::fed pbn_reader::feed_line(std::string_view text, int line) {
         if (close == std::string_view::npos) return fed::taken;
         in_commentary_ = false;
         text.remove_prefix(close + 1);
+        // The line that closes a commentary is no blank line, even with
+        // nothing after it.
+        if (trimmed(text).empty()) return fed::taken;
     }
     text = trimmed(text);
     if (text.empty()) {

@@ -31,6 +31,27 @@ std::string tag_text(const pbn_tag& tag, std::string_view end) {
     return text;
 }
 
+struct tag_span {
+    size_t start;  // the tag's bytes in its line, from '[' to ']'
+    size_t end;
+    std::string name;
+};
+
+// The tags at the start of a line, one after the other.
+std::vector<tag_span> tags_on(std::string_view line) {
+    std::vector<tag_span> spans;
+    std::string name, value;
+    std::string_view rest;
+    for (size_t at = 0;;) {
+        size_t start = line.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos || line[start] != '[' || !read_pbn_tag(line.substr(start), &name, &value, &rest)) break;
+        size_t after = static_cast<size_t>(rest.data() - line.data());
+        at = line.rfind(']', after - 1) + 1;
+        spans.push_back({start, at, name});
+    }
+    return spans;
+}
+
 bool starts_section_end(std::string_view text) {
     size_t at = text.find_first_not_of(" \t");
     return at == std::string_view::npos || text[at] == '[' || text[at] == '{' || text[at] == '%';
@@ -44,29 +65,31 @@ std::string set_pbn_tags(std::string_view game, const std::vector<pbn_tag>& tags
     std::vector<bool> set(tags.size(), false);
     std::string text;
     for (size_t k = 0; k < lines.size(); k++) {
-        std::string name, value;
-        std::string_view rest;
-        size_t found = tags.size();
-        if (read_pbn_tag(lines[k].text, &name, &value, &rest))
-            for (size_t t = 0; t < tags.size() && found == tags.size(); t++)
-                if (tags[t].name == name) found = t;
-        if (found == tags.size() || (set[found] && !rest.empty())) {
-            text += lines[k].text;
-            text += lines[k].end;
-            continue;
-        }
-        // The tag's own bytes give way to the new ones, what precedes and
-        // follows it on the line stays; a repeat of a tag set already goes.
         std::string_view line = lines[k].text;
-        if (!set[found]) {
-            size_t tag_end = line.rfind(']', static_cast<size_t>(rest.data() - line.data()) - 1);
-            text += line.substr(0, line.find('['));
-            text += tag_text(tags[found], end);
-            text += line.substr(tag_end + 1);
-            text += lines[k].end;
-            set[found] = true;
+        std::string written;
+        size_t copied = 0;
+        bool changed = false;
+        bool skip_section = false;
+        for (const tag_span& span : tags_on(line)) {
+            size_t t = 0;
+            while (t < tags.size() && tags[t].name != span.name) t++;
+            skip_section = t < tags.size() && !tags[t].section.empty();
+            if (t == tags.size()) continue;
+            // The tag's bytes give way to the new ones; a repeat of a tag
+            // set already goes.
+            written += line.substr(copied, span.start - copied);
+            if (!set[t]) written += tag_text(tags[t], end);
+            set[t] = true;
+            copied = span.end;
+            changed = true;
         }
-        if (!tags[found].section.empty())
+        written += line.substr(copied);
+        // A line left with no tag is no line.
+        if (!changed || written.find_first_not_of(" \t") != std::string::npos) {
+            text += written;
+            text += lines[k].end;
+        }
+        if (skip_section)
             while (k + 1 < lines.size() && !starts_section_end(lines[k + 1].text)) k++;
     }
     bool ended = lines.empty() || !lines.back().end.empty();

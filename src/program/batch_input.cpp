@@ -8,8 +8,10 @@ static bool needs_board(const batch_options& options) {
 
 // The dealer and the vulnerability of the par: a game's tags, else its
 // Board number, else --dealer and --vul, else --board. game is nullptr for
-// a case line.
+// a case line; the job's deal is read.
 static const char* board_of(const pbn_item* game, const batch_options& options, batch_job* job) {
+    // Par scores the thirteen tricks of a whole deal.
+    if (job->deal.n_cards != 13) return "not_a_full_deal";
     if (game != nullptr && game->bad_dealer) return "bad_dealer_tag";
     if (game != nullptr && game->bad_vulnerable) return "bad_vulnerable_tag";
     int board = game != nullptr && game->board > 0 ? game->board : 0;
