@@ -29,15 +29,26 @@ TEST(PbnWrite, TagsReplacedInPlaceOrAddedAtTheEnd) {
          "[OptimumResultTable \"Declarer;Result\"]\nN 9\nS 8\n{ kept }\n  [OptimumScore \"NS 420\"] ; old\n[Deal \"#\"]\n"},
         {"a_repeat_goes", "[OptimumScore \"NS 0\"]\n[Deal \"#\"]\n[OptimumScore \"NS 10\"]\n[OptimumResultTable \"x\"]\nN 1\n[OptimumResultTable \"y\"]\nN 2\n",
          "[OptimumScore \"NS 420\"]\n[Deal \"#\"]\n[OptimumResultTable \"Declarer;Result\"]\nN 9\nS 8\n"},
-        {"several_on_a_line", "[Deal \"#\"] [OptimumScore \"NS 0\"] [Note \"a\"]\n[Note \"b\"][OptimumScore \"NS 0\"]\n",
-         "[Deal \"#\"] [OptimumScore \"NS 420\"] [Note \"a\"]\n[Note \"b\"]\n"
+        // A repeat goes only where its line holds nothing else.
+        {"several_on_a_line", "[Deal \"#\"] [OptimumScore \"NS 0\"] [Note \"a\"]\n[Note \"b\"][OptimumScore \"NS 0\"]\n [OptimumScore \"NS 1\"]\n",
+         "[Deal \"#\"] [OptimumScore \"NS 420\"] [Note \"a\"]\n[Note \"b\"][OptimumScore \"NS 0\"]\n"
          "[OptimumResultTable \"Declarer;Result\"]\nN 9\nS 8\n"},
+        {"text_after_a_table_tag_stays_on_its_line", "[OptimumResultTable \"x\"] ; old\r\nN 1\r\n",
+         "[OptimumResultTable \"Declarer;Result\"] ; old\r\nN 9\r\nS 8\r\n[OptimumScore \"NS 420\"]\r\n"},
+        {"a_last_carriage_return_gets_its_line_feed", "[Deal \"#\"]\n{ x }\r",
+         "[Deal \"#\"]\n{ x }\r\n[OptimumScore \"NS 420\"]\n[OptimumResultTable \"Declarer;Result\"]\nN 9\nS 8\n"},
+        {"one_line_ending_in_a_carriage_return", "[Deal \"#\"]\r",
+         "[Deal \"#\"]\r\n[OptimumScore \"NS 420\"]\r\n[OptimumResultTable \"Declarer;Result\"]\r\nN 9\r\nS 8\r\n"},
         {"no_line_end_at_the_end", "[Deal \"#\"]\r\n[OptimumScore \"NS 0\"]",
          "[Deal \"#\"]\r\n[OptimumScore \"NS 420\"]\r\n[OptimumResultTable \"Declarer;Result\"]\r\nN 9\r\nS 8\r\n"},
         {"other_tags_left_alone", "[OptimumScoreX \"1\"]\n[Note \"OptimumScore\"]\n",
          "[OptimumScoreX \"1\"]\n[Note \"OptimumScore\"]\n[OptimumScore \"NS 420\"]\n[OptimumResultTable \"Declarer;Result\"]\nN 9\nS 8\n"},
     };
-    for (const write_case& c : cases) EXPECT_EQ(set_pbn_tags(c.game, two_tags), c.expected) << c.name;
+    for (const write_case& c : cases) {
+        EXPECT_EQ(set_pbn_tags(c.game, two_tags), c.expected) << c.name;
+        // Written back again, the game stays as it is.
+        EXPECT_EQ(set_pbn_tags(c.expected, two_tags), c.expected) << c.name;
+    }
 }
 
 TEST(PbnWrite, TheResultsAsRealFilesWriteThem) {

@@ -14,7 +14,8 @@ std::vector<text_line> lines_of(std::string_view text) {
     while (!text.empty()) {
         size_t next = text.find('\n');
         size_t length = next == std::string_view::npos ? text.size() : next;
-        size_t end_start = length > 0 && text[length - 1] == '\r' ? length - 1 : length;
+        // A carriage return ends a line only before a line feed.
+        size_t end_start = next != std::string_view::npos && length > 0 && text[length - 1] == '\r' ? length - 1 : length;
         size_t whole = next == std::string_view::npos ? text.size() : next + 1;
         lines.push_back({text.substr(0, end_start), text.substr(end_start, whole - end_start)});
         text.remove_prefix(whole);
@@ -22,11 +23,14 @@ std::vector<text_line> lines_of(std::string_view text) {
     return lines;
 }
 
-std::string tag_text(const pbn_tag& tag, std::string_view end) {
-    std::string text = "[" + tag.name + " \"" + tag.value + "\"]";
+std::string tag_text(const pbn_tag& tag) { return "[" + tag.name + " \"" + tag.value + "\"]"; }
+
+// The section's lines, each with its line end.
+std::string section_text(const pbn_tag& tag, std::string_view end) {
+    std::string text;
     for (const std::string& row : tag.section) {
-        text += end;
         text += row;
+        text += end;
     }
     return text;
 }
@@ -57,47 +61,75 @@ bool starts_section_end(std::string_view text) {
     return at == std::string_view::npos || text[at] == '[' || text[at] == '{' || text[at] == '%';
 }
 
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+struct line_rewrite {
+    std::string text;
+    bool changed = false;
+    bool repeat_dropped = false;
+    const pbn_tag* section = nullptr;  // a tag set on the line whose section follows it
+    bool old_section = false;          // the lines after it are the old section of one
+};
+
+// A line with the tags set: each tag's bytes give way to the new ones, a
+// repeat of a tag set already goes unless keep_repeats.
+line_rewrite rewrite_line(std::string_view line, const std::vector<pbn_tag>& tags, std::vector<bool>* set, bool keep_repeats) {
+    line_rewrite result;
+    size_t copied = 0;
+    for (const tag_span& span : tags_on(line)) {
+        size_t t = 0;
+        while (t < tags.size() && tags[t].name != span.name) t++;
+        if (t == tags.size() || ((*set)[t] && keep_repeats)) continue;
+        result.old_section = result.old_section || !tags[t].section.empty();
+        result.text += line.substr(copied, span.start - copied);
+        if ((*set)[t]) result.repeat_dropped = true;
+        else result.text += tag_text(tags[t]);
+        if (!(*set)[t] && !tags[t].section.empty()) result.section = &tags[t];
+        (*set)[t] = true;
+        copied = span.end;
+        result.changed = true;
+    }
+    result.text += line.substr(copied);
+    return result;
+}
+
 }  // namespace
 
 std::string set_pbn_tags(std::string_view game, const std::vector<pbn_tag>& tags) {
     std::vector<text_line> lines = lines_of(game);
-    std::string_view end = lines.empty() || lines[0].end.empty() ? "\n" : lines[0].end;
+    // New lines end as the first line, or as a carriage return there would
+    // make them end.
+    std::string_view end = "\n";
+    if (!lines.empty()) end = !lines[0].end.empty() ? lines[0].end : lines[0].text.ends_with('\r') ? "\r\n" : "\n";
+    // A line end after the last line where it has none.
+    auto end_last_line = [&end](std::string* written) { *written += written->ends_with('\r') ? "\n" : end; };
     std::vector<bool> set(tags.size(), false);
     std::string text;
     for (size_t k = 0; k < lines.size(); k++) {
-        std::string_view line = lines[k].text;
-        std::string written;
-        size_t copied = 0;
-        bool changed = false;
-        bool skip_section = false;
-        for (const tag_span& span : tags_on(line)) {
-            size_t t = 0;
-            while (t < tags.size() && tags[t].name != span.name) t++;
-            skip_section = t < tags.size() && !tags[t].section.empty();
-            if (t == tags.size()) continue;
-            // The tag's bytes give way to the new ones; a repeat of a tag
-            // set already goes.
-            written += line.substr(copied, span.start - copied);
-            if (!set[t]) written += tag_text(tags[t], end);
-            set[t] = true;
-            copied = span.end;
-            changed = true;
+        std::vector<bool> before = set;
+        line_rewrite line = rewrite_line(lines[k].text, tags, &set, false);
+        // A repeat goes only with its line: where the line holds more, it
+        // stays as it is.
+        if (line.repeat_dropped && !is_blank(line.text)) {
+            set = before;
+            line = rewrite_line(lines[k].text, tags, &set, true);
         }
-        written += line.substr(copied);
-        // A line left with no tag is no line.
-        if (!changed || written.find_first_not_of(" \t") != std::string::npos) {
-            text += written;
-            text += lines[k].end;
+        if (!line.changed || !is_blank(line.text)) {
+            text += line.text;
+            if (line.section != nullptr && lines[k].end.empty()) end_last_line(&text);
+            else text += lines[k].end;
         }
-        if (skip_section)
+        if (line.section != nullptr) text += section_text(*line.section, end);
+        if (line.old_section)
             while (k + 1 < lines.size() && !starts_section_end(lines[k + 1].text)) k++;
     }
     bool ended = lines.empty() || !lines.back().end.empty();
     for (size_t t = 0; t < tags.size(); t++) {
         if (set[t]) continue;
-        if (!ended) text += end;
-        text += tag_text(tags[t], end);
+        if (!ended) end_last_line(&text);
+        text += tag_text(tags[t]);
         text += end;
+        text += section_text(tags[t], end);
         ended = true;
     }
     return text;
