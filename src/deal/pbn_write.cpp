@@ -57,11 +57,12 @@ std::vector<tag_span> tags_on(std::string_view line) {
 }
 
 bool starts_section_end(std::string_view text) {
-    size_t at = text.find_first_not_of(" \t");
+    size_t at = text.find_first_not_of(" \t\r");
     return at == std::string_view::npos || text[at] == '[' || text[at] == '{' || text[at] == '%';
 }
 
-bool is_blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+// As the reader counts blanks.
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 struct line_rewrite {
     std::string text;
@@ -108,9 +109,10 @@ std::string set_pbn_tags(std::string_view game, const std::vector<pbn_tag>& tags
     for (size_t k = 0; k < lines.size(); k++) {
         std::vector<bool> before = set;
         line_rewrite line = rewrite_line(lines[k].text, tags, &set, false);
-        // A repeat goes only with its line: where the line holds more, it
-        // stays as it is.
-        if (line.repeat_dropped && !is_blank(line.text)) {
+        // A repeat goes only with its line, and only where what follows
+        // would not join the section of the tag before it: else it stays.
+        bool next_joins = !line.old_section && k + 1 < lines.size() && !starts_section_end(lines[k + 1].text);
+        if (line.repeat_dropped && (!is_blank(line.text) || next_joins)) {
             set = before;
             line = rewrite_line(lines[k].text, tags, &set, true);
         }
@@ -123,7 +125,7 @@ std::string set_pbn_tags(std::string_view game, const std::vector<pbn_tag>& tags
         if (line.old_section)
             while (k + 1 < lines.size() && !starts_section_end(lines[k + 1].text)) k++;
     }
-    bool ended = lines.empty() || !lines.back().end.empty();
+    bool ended = text.empty() || text.back() == '\n';
     for (size_t t = 0; t < tags.size(); t++) {
         if (set[t]) continue;
         if (!ended) end_last_line(&text);
