@@ -3,7 +3,6 @@
 // PBN files written back with their results, every other byte kept.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -179,6 +178,14 @@ TEST(DdsolvePbn, WritesTheFileBackWithTheResultsAsTags) {
     EXPECT_EQ(lines_of(result.err).size(), 1u) << result.err;
 }
 
+// The text with every " input_line=<n>" left out.
+std::string without_line_numbers(std::string text) {
+    const std::string field = " input_line=";
+    for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at))
+        text.erase(at, text.find_first_not_of("0123456789", at + field.size()) - at);
+    return text;
+}
+
 TEST(DdsolvePbn, ReadBackItGivesTheSameTablesAndTheSameOutputForEveryJobs) {
     pbn_file file = annotated_file();
     ddsolve_run one = run_ddsolve_on("--pbn -j 1", file.input);
@@ -187,8 +194,7 @@ TEST(DdsolvePbn, ReadBackItGivesTheSameTablesAndTheSameOutputForEveryJobs) {
     ddsolve_run tables_before = run_ddsolve_on("--table --no-time", file.input);
     ddsolve_run tables_after = run_ddsolve_on("--table --no-time", one.out);
     // The same lines; the bad game's Deal tag is lower in the file now.
-    const std::regex line_number(" input_line=[0-9]+");
-    EXPECT_EQ(std::regex_replace(tables_after.out, line_number, ""), std::regex_replace(tables_before.out, line_number, ""));
+    EXPECT_EQ(without_line_numbers(tables_after.out), without_line_numbers(tables_before.out));
     EXPECT_EQ(lines_of(tables_after.out).size(), 4u);
     // Written back again, nothing changes: the tags are replaced, not repeated.
     EXPECT_EQ(run_ddsolve_on("--pbn", one.out).out, one.out);
