@@ -1,6 +1,6 @@
 // The par and the PBN write-back: find_par alone on the 200 reference
 // tables (nanoseconds per deal, against the milliseconds of a table);
-// ddsolve --par against --table on 100 random full deals; and --pbn on a
+// ddsolve --par against --table on 40 random full deals; and --pbn on a
 // file of 5,000 random games (tags as club programs write them) against
 // --table on the same file, both on every core. Each batch's lines go to
 // /dev/null; wall time counts.
@@ -77,11 +77,11 @@ std::string random_games_file(int n_games) {
 
 int all_cores() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
-void run_mode(benchmark::State& state, batch_mode mode, int n_games) {
+void run_mode(benchmark::State& state, batch_mode mode, int n_games, int jobs) {
     const std::string path = random_games_file(n_games);
     batch_options options;
     options.mode = mode;
-    options.jobs = all_cores();
+    options.jobs = jobs;
     options.times = false;
     options.files = {path};
     std::FILE* out = std::fopen("/dev/null", "w");
@@ -93,14 +93,16 @@ void run_mode(benchmark::State& state, batch_mode mode, int n_games) {
     state.counters["deals_per_s"] = benchmark::Counter(n_games * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void batch_table_100(benchmark::State& state) { run_mode(state, batch_mode::table, 100); }
-void batch_par_100(benchmark::State& state) { run_mode(state, batch_mode::par, 100); }
-void batch_table_5000_games(benchmark::State& state) { run_mode(state, batch_mode::table, 5000); }
-void batch_pbn_5000_games(benchmark::State& state) { run_mode(state, batch_mode::pbn, 5000); }
+// One thread: on a shared machine the time of a batch on every core varies
+// more than the par costs.
+void batch_table_40(benchmark::State& state) { run_mode(state, batch_mode::table, 40, 1); }
+void batch_par_40(benchmark::State& state) { run_mode(state, batch_mode::par, 40, 1); }
+void batch_table_5000_games(benchmark::State& state) { run_mode(state, batch_mode::table, 5000, all_cores()); }
+void batch_pbn_5000_games(benchmark::State& state) { run_mode(state, batch_mode::pbn, 5000, all_cores()); }
 
 BENCHMARK(par_of_a_table);
-BENCHMARK(batch_table_100)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
-BENCHMARK(batch_par_100)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(batch_table_40)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(batch_par_40)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 BENCHMARK(batch_table_5000_games)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(batch_pbn_5000_games)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

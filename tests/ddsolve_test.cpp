@@ -187,7 +187,9 @@ TEST(Ddsolve, HelpDocumentsEveryModeFormatAndExitStatus) {
                              "--version", "first_tricks=<n> north=<tricks> line=", "north=<tricks> ms=<t>",
                              "N.NT=<t> N.S=<t>", "cards=<card>:<tricks>", "[Deal \"N:<hand> <hand> <hand> <hand>\"]",
                              "Declarer", "Contract", "error=<reason> input_line=<n>", "Exit status: 0", "1 when",
-                             "2 for a bad command"})
+                             "2 for a bad command", "--par", "--pbn", "--dealer X", "--vul V", "--board N",
+                             "par=<score> contracts=<list>", "DoubleDummyTricks", "OptimumResultTable", "OptimumScore",
+                             "ParContract"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
 
