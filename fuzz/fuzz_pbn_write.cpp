@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string game(reinterpret_cast<const char*>(data), size);
-    static const std::vector<pbn_tag> tags = {
+    static const std::vector<pbn_written_tag> tags = {
         {"OptimumScore", "NS 420", {}},
         {"OptimumResultTable", "Declarer;Result", {"N 9", "S 8"}},
         {"ParContract", "NS 4S=", {}},
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* text : {"[OptimumScore \"NS 420\"]", "[OptimumResultTable \"Declarer;Result\"]", "[ParContract \"NS 4S=\"]"})
         fuzz::require(written.find(text) != std::string::npos, "a tag is missing");
     bool names_one = false;
-    for (const pbn_tag& tag : tags) names_one = names_one || game.find(tag.name) != std::string::npos;
+    for (const pbn_written_tag& tag : tags) names_one = names_one || game.find(tag.name) != std::string::npos;
     if (!names_one) {
         fuzz::require(written.compare(0, game.size(), game) == 0, "a game without the tags lost bytes");
         std::string_view added = std::string_view(written).substr(game.size());

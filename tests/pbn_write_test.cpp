@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::vector<pbn_tag> two_tags = {{"OptimumScore", "NS 420", {}}, {"OptimumResultTable", "Declarer;Result", {"N 9", "S 8"}}};
+const std::vector<pbn_written_tag> two_tags = {{"OptimumScore", "NS 420", {}}, {"OptimumResultTable", "Declarer;Result", {"N 9", "S 8"}}};
 
 struct write_case {
     const char* name;
@@ -59,7 +59,7 @@ TEST(PbnWrite, TheResultsAsRealFilesWriteThem) {
     // tricks[strain][declarer], strains S H D C NT.
     const int tricks[5][4] = {{10, 3, 9, 2}, {4, 8, 5, 9}, {0, 13, 1, 12}, {11, 2, 11, 1}, {7, 6, 6, 5}};
     par_result par{-100, {{5, 1, true, 0, 2, -1}, {4, 0, true, 0, -1, -1}}};
-    std::vector<pbn_tag> tags = result_tags(tricks, par);
+    std::vector<pbn_written_tag> tags = result_tags(tricks, par);
     ASSERT_EQ(tags.size(), 4u);
     EXPECT_EQ(tags[0].name, "DoubleDummyTricks");
     EXPECT_EQ(tags[0].value, "7a40b6951b638d2529c1");

@@ -23,10 +23,10 @@ std::vector<text_line> lines_of(std::string_view text) {
     return lines;
 }
 
-std::string tag_text(const pbn_tag& tag) { return "[" + tag.name + " \"" + tag.value + "\"]"; }
+std::string tag_text(const pbn_written_tag& tag) { return "[" + tag.name + " \"" + tag.value + "\"]"; }
 
 // The section's lines, each with its line end.
-std::string section_text(const pbn_tag& tag, std::string_view end) {
+std::string section_text(const pbn_written_tag& tag, std::string_view end) {
     std::string text;
     for (const std::string& row : tag.section) {
         text += row;
@@ -68,13 +68,13 @@ struct line_rewrite {
     std::string text;
     bool changed = false;
     bool repeat_dropped = false;
-    const pbn_tag* section = nullptr;  // a tag set on the line whose section follows it
+    const pbn_written_tag* section = nullptr;  // a tag set on the line whose section follows it
     bool old_section = false;          // the lines after it are the old section of one
 };
 
 // A line with the tags set: each tag's bytes give way to the new ones, a
 // repeat of a tag set already goes unless keep_repeats.
-line_rewrite rewrite_line(std::string_view line, const std::vector<pbn_tag>& tags, std::vector<bool>* set, bool keep_repeats) {
+line_rewrite rewrite_line(std::string_view line, const std::vector<pbn_written_tag>& tags, std::vector<bool>* set, bool keep_repeats) {
     line_rewrite result;
     size_t copied = 0;
     for (const tag_span& span : tags_on(line)) {
@@ -96,7 +96,7 @@ line_rewrite rewrite_line(std::string_view line, const std::vector<pbn_tag>& tag
 
 }  // namespace
 
-std::string set_pbn_tags(std::string_view game, const std::vector<pbn_tag>& tags) {
+std::string set_pbn_tags(std::string_view game, const std::vector<pbn_written_tag>& tags) {
     std::vector<text_line> lines = lines_of(game);
     // New lines end as the first line, or as a carriage return there would
     // make them end.
@@ -137,19 +137,19 @@ std::string set_pbn_tags(std::string_view game, const std::vector<pbn_tag>& tags
     return text;
 }
 
-std::vector<pbn_tag> result_tags(const int (&tricks)[5][4], const par_result& par) {
+std::vector<pbn_written_tag> result_tags(const int (&tricks)[5][4], const par_result& par) {
     static const int declarers[] = {0, 2, 1, 3};  // N S E W
     static const int strains[] = {4, 0, 1, 2, 3};  // NT S H D C
     static const char* const strain_names[] = {"S", "H", "D", "C", "NT"};
-    pbn_tag digits{"DoubleDummyTricks", "", {}};
-    pbn_tag table{"OptimumResultTable", "Declarer;Denomination\\2R;Result\\2R", {}};
+    pbn_written_tag digits{"DoubleDummyTricks", "", {}};
+    pbn_written_tag table{"OptimumResultTable", "Declarer;Denomination\\2R;Result\\2R", {}};
     for (int declarer : declarers)
         for (int strain : strains) {
             int taken = tricks[strain][declarer];
             digits.value.push_back("0123456789abcd"[taken]);
             table.section.push_back(std::string(1, "NESW"[declarer]) + " " + strain_names[strain] + " " + std::to_string(taken));
         }
-    pbn_tag score{"OptimumScore", "NS " + std::to_string(par.score), {}};
-    pbn_tag contracts{"ParContract", par_contracts_text(par, ' ', "; "), {}};
+    pbn_written_tag score{"OptimumScore", "NS " + std::to_string(par.score), {}};
+    pbn_written_tag contracts{"ParContract", par_contracts_text(par, ' ', "; "), {}};
     return {digits, table, score, contracts};
 }

@@ -8,7 +8,7 @@
 
 #include "deal/par.h"
 
-struct pbn_tag {
+struct pbn_written_tag {
     std::string name;
     std::string value;                 // written as it is: no quote in it
     std::vector<std::string> section;  // the lines that follow the tag, e.g. a table's rows
@@ -18,11 +18,11 @@ struct pbn_tag {
 // line that starts with a tag of that name has the tag replaced in place
 // (and the section that follows it, for a tag with a section); a tag the
 // game lacks is added after its last line. New lines end as its first line.
-std::string set_pbn_tags(std::string_view game, const std::vector<pbn_tag>& tags);
+std::string set_pbn_tags(std::string_view game, const std::vector<pbn_written_tag>& tags);
 
 // The tags of a game's double-dummy results as real files write them:
 // DoubleDummyTricks (20 hex digits, declarers N S E W, each NT S H D C),
 // OptimumResultTable with its 20 rows ("N NT 9"), OptimumScore ("NS 420")
 // and ParContract ("NS 4S="; several joined by "; "). tricks as find_par
 // takes them.
-std::vector<pbn_tag> result_tags(const int (&tricks)[5][4], const par_result& par);
+std::vector<pbn_written_tag> result_tags(const int (&tricks)[5][4], const par_result& par);

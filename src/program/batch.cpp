@@ -77,6 +77,7 @@ private:
         long seq;
         batch_job job;
     };
+
     // What a job writes to the output and to standard error.
     struct written {
         std::string out;
@@ -87,7 +88,7 @@ private:
         // --pbn writes a game it cannot solve as it came, the error aside.
         bool pbn = options_.mode == batch_mode::pbn;
         if (job.error != nullptr) {
-            std::string error = "error=" + std::string(job.error) + " input_line=" + std::to_string(job.line) + "\n";
+            std::string error = error_line(job) + "\n";
             return pbn ? written{job.text, "ddsolve: " + error} : written{error, {}};
         }
         if (job.text_only) return {job.text, {}};
@@ -172,23 +173,13 @@ bool read_input(const std::string& name, const batch_options& options, pipeline*
         std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(problem));
         return false;
     }
-    batch_input input(options);
-    std::vector<batch_job> found;
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    for (ssize_t n; (n = getline(&buffer, &capacity, in)) >= 0;) {
-        std::string_view text(buffer, static_cast<size_t>(n));
-        bool ended = !text.empty() && text.back() == '\n';
-        if (ended) text.remove_suffix(1);
-        input.feed(text, &found, ended);
-        for (const batch_job& job : found) jobs->add(job);
-        found.clear();
-    }
-    bool good = std::ferror(in) == 0;
-    if (!good) std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
-    std::free(buffer);
-    input.finish(&found);
-    for (const batch_job& job : found) jobs->add(job);
+    batch_input input(options, options.files.size() > 1 ? &name : nullptr);
+    int problem_reading = input.read_all(fileno(in), [jobs](const batch_job& job) { jobs->add(job); });
+    bool good = problem_reading == 0;
+    if (!good) std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(problem_reading));
+    if (input.unclosed_commentary() != 0)
+        std::fprintf(err, "ddsolve: %s: the commentary opened on line %d is not closed: the rest of the input was passed over\n",
+                     name.c_str(), input.unclosed_commentary());
     if (in != stdin) std::fclose(in);
     return good;
 }
