@@ -110,11 +110,7 @@ const char ddsolve_help[] =
 
 namespace {
 
-int player_option(const char* text) {
-    if (text == nullptr || text[0] == '\0' || text[1] != '\0') return -1;
-    const char* at = std::strchr("NESWnesw", text[0]);
-    return at == nullptr ? -1 : static_cast<int>(at - "NESWnesw") % 4;
-}
+int player_option(const char* text) { return text == nullptr ? -1 : player_of_text(text); }
 
 // A suit code, -1 for no trumps, -2 for no valid value.
 int trumps_option(const char* text) {
