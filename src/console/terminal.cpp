@@ -33,12 +33,18 @@ constinit timespec last_flush = {};
 
 constinit char out_buffer[8192] = {};
 constinit int out_length = 0;
+// The first error of a write to standard output; the program ends on it at
+// the next safe point (a write may run in a signal handler).
+constinit volatile sig_atomic_t output_error = 0;
 
 void write_all(int fd, const char* text, size_t length) {
     while (length > 0) {
         ssize_t written = write(fd, text, length);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
+        if (written <= 0) {
+            if (fd == STDOUT_FILENO && output_error == 0) output_error = written < 0 ? errno : EIO;
+            return;
+        }
         text += written;
         length -= static_cast<size_t>(written);
     }
@@ -203,6 +209,14 @@ void on_resize(int) {
     errno = saved_errno;
 }
 
+// A screen that cannot be written is no run: the program ends with status 1.
+void end_if_output_failed() {
+    if (output_error == 0) return;
+    give_back_terminal();
+    std::fprintf(stderr, "ddanalyse: cannot write standard output: %s\n", std::strerror(output_error));
+    std::exit(1);
+}
+
 void check_size() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
@@ -271,6 +285,7 @@ void console_flush() {
         flushing = 1;
     }
     clock_gettime(CLOCK_MONOTONIC, &last_flush);
+    end_if_output_failed();
 }
 
 void console_redraw() {
@@ -300,6 +315,7 @@ void console_record_screen() {
     } else {
         std::string text = console_screen_text();
         write_all(STDOUT_FILENO, text.data(), text.size());
+        end_if_output_failed();
     }
 }
 
