@@ -36,6 +36,9 @@ int cores_available() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// The modes whose deal is the 20 results, which idle workers can share.
+bool takes_table(batch_mode mode) { return mode == batch_mode::table || mode == batch_mode::par || mode == batch_mode::pbn; }
+
 int worker_count(const batch_options& options) {
     if (options.mode == batch_mode::report) return 1;
     if (options.jobs > 0) return options.jobs;
@@ -149,7 +152,7 @@ private:
         std::string err;
     };
 
-    written solve(const batch_job& job, solver::engine* engine) {
+    written solve(const batch_job& job, solver::engine* engine, int threads) {
         // --pbn writes a game it cannot solve as it came, the error aside.
         bool pbn = options_.mode == batch_mode::pbn;
         if (job.error != nullptr) {
@@ -158,7 +161,7 @@ private:
         }
         if (job.text_only) return {job.text, {}};
         auto start = std::chrono::steady_clock::now();
-        std::string line = solve_in_mode(options_.mode, job, engine);
+        std::string line = solve_in_mode(options_.mode, job, engine, threads);
         if (pbn) return {line, {}};
         auto stop = std::chrono::steady_clock::now();
         if (options_.times)
@@ -209,23 +212,33 @@ private:
         sized_engine engine;
         for (;;) {
             queued next{};
+            int spare = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 ready_.wait(lock, [this] { return !queue_.empty() || reading_done_ || failure_ != failure::none; });
                 if (queue_.empty() || failure_ != failure::none) return;
                 next = queue_.front();
                 queue_.pop_front();
+                // A table with no deal waiting behind it spreads over the
+                // workers that are idle (one deal, or the last of a batch).
+                busy_++;
+                if (takes_table(options_.mode) && queue_.empty()) spare = workers_ - busy_ - lent_;
+                lent_ += spare;
             }
             bool engine_needed = next.job.error == nullptr && !next.job.text_only && options_.mode != batch_mode::report;
             if (engine_needed && !engine.fit(std::min(table_bytes_, table_bytes_for_deal(next.job.deal.n_cards)))) {
                 // This thread gives its job to the others and ends.
                 std::lock_guard<std::mutex> lock(mutex_);
+                busy_--;
+                lent_ -= spare;
                 queue_.push_front(next);
                 ready_.notify_one();
                 return;
             }
-            written line = solve(next.job, engine.engine.get());
+            written line = solve(next.job, engine.engine.get(), 1 + spare);
             std::lock_guard<std::mutex> lock(mutex_);
+            busy_--;
+            lent_ -= spare;
             if (next.job.error != nullptr) all_good_ = false;
             finished_[next.seq] = std::move(line);
             write_due();
@@ -249,6 +262,8 @@ private:
     long next_seq_ = 0;
     long next_to_write_ = 0;
     bool reading_done_ = false;
+    int busy_ = 0;  // workers solving a deal
+    int lent_ = 0;  // idle workers' cores lent to a table's threads
     bool all_good_ = true;
 };
 
