@@ -21,7 +21,7 @@ target_link_options(ddsolve_shared PRIVATE -Wl,--no-undefined -Wl,--version-scri
 set_property(TARGET ddsolve_shared APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ddsolve.map)
 
 # The static one takes the core's objects that the API reaches: the deal
-# readers, the engine and the plan of a batch's engines.
+# readers and the par, the engine and the plan of a batch's engines.
 add_library(ddsolve_static STATIC $<TARGET_OBJECTS:ddsolve_api>
   "$<FILTER:$<TARGET_OBJECTS:ddcore>,INCLUDE,/src/(deal/|solver/|program/engine_memory)>")
 add_dependencies(ddsolve_static ddcore)

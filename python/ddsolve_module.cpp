@@ -146,6 +146,41 @@ PYBIND11_MODULE(_ddsolve, m) {
             return text + ">";
         });
 
+    py::class_<ddsolve::par_result>(m, "Par", "The par of a deal: its score and its contracts.")
+        .def_readonly("score", &ddsolve::par_result::score, "North-South's par score; 0 when passed out.")
+        .def_property_readonly("contracts",
+                               [](const ddsolve::par_result& p) {
+                                   std::vector<std::string> texts;
+                                   for (const ddsolve::par_contract& c : p.contracts) texts.push_back(ddsolve::to_string(c));
+                                   return texts;
+                               },
+                               "Every par contract as ddsolve writes it, e.g. \"NS:4SX-1\"; none when passed out.")
+        .def("__repr__", [](const ddsolve::par_result& p) {
+            std::string text = "<Par score=" + std::to_string(p.score) + " contracts=";
+            for (const ddsolve::par_contract& c : p.contracts) text += ddsolve::to_string(c) + (&c == &p.contracts.back() ? "" : ";");
+            return text + (p.contracts.empty() ? "Pass>" : ">");
+        });
+    m.def("par",
+          [](const ddsolve::tricks_table& t, const std::string& dealer, const std::string& vul) {
+              return ddsolve::par(t, ddsolve::parse_player(dealer), ddsolve::parse_vulnerability(vul));
+          },
+          py::arg("table"), py::arg("dealer"), py::arg("vul"),
+          "The par from a deal's Table: dealer \"N\" \"E\" \"S\" \"W\", vul \"None\" \"NS\" \"EW\" \"All\".");
+    m.def("par",
+          [](const ddsolve::deal& d, const std::string& dealer, const std::string& vul) {
+              ddsolve::player first = ddsolve::parse_player(dealer);
+              ddsolve::vulnerability v = ddsolve::parse_vulnerability(vul);
+              ddsolve::tricks_table t;
+              {
+                  py::gil_scoped_release free;
+                  t = thread_solver().table(d);
+              }
+              return ddsolve::par(t, first, v);
+          },
+          py::arg("deal"), py::arg("dealer"), py::arg("vul"),
+          "The par of a deal, its table solved first: dealer \"N\" \"E\" \"S\" \"W\", vul \"None\" \"NS\" "
+          "\"EW\" \"All\".");
+
     py::options options;
     m.def("tricks", [](const ddsolve::position& p) { py::gil_scoped_release free; return thread_solver().tricks(p); },
           py::arg("position"), "North-South's tricks in the whole play from this position, best play by all.");

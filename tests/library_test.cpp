@@ -9,6 +9,7 @@
 #include "ddsolve/ddsolve.h"
 #include "deal/hand_text.h"
 #include "deal/pbn.h"
+#include "par_reference.h"
 #include "random_deals.h"
 #include "solver_support.h"
 
@@ -122,6 +123,27 @@ TEST(Library, RefusesBadInputWithTheReadersReasons) {
     EXPECT_THROW(ddsolve::parse_card("S1"), ddsolve::error);
     EXPECT_THROW(ddsolve::parse_player("X"), ddsolve::error);
     EXPECT_THROW(ddsolve::parse_strain("NX"), ddsolve::error);
+}
+
+TEST(Library, GivesTheParOfTheReferenceBoards) {
+    const char* const vul_names[] = {"None", "NS", "EW", "All"};
+    std::vector<par_reference> boards = read_par_reference();
+    ASSERT_EQ(boards.size(), 200u);
+    for (const par_reference& board : boards) {
+        SCOPED_TRACE(board.board);
+        ddsolve::tricks_table table;
+        for (int s = 0; s < 5; s++)
+            for (int d = 0; d < 4; d++) table.tricks[s][d] = board.tricks[s][d];
+        ddsolve::par_result par = ddsolve::par(table, static_cast<ddsolve::player>(board.dealer),
+                                               ddsolve::parse_vulnerability(vul_names[static_cast<int>(board.vul)]));
+        std::string text = std::to_string(par.score) + " ";
+        for (const ddsolve::par_contract& c : par.contracts) {
+            if (&c != &par.contracts[0]) text += ';';
+            text += ddsolve::to_string(c);
+        }
+        EXPECT_EQ(par.contracts.empty() ? text + "Pass" : text, board.par);
+    }
+    EXPECT_THROW(ddsolve::parse_vulnerability("Some"), ddsolve::error);
 }
 
 }  // namespace

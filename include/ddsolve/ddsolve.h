@@ -161,6 +161,29 @@ private:
     std::unique_ptr<impl> impl_;
 };
 
+// The par of a deal: the contract reached when both sides bid knowing the
+// table, by duplicate scoring, the dealer's side first.
+enum class vulnerability { none, north_south, east_west, both };
+// "None" (or "Love", "-"), "NS", "EW", "All" (or "Both"), either case.
+vulnerability parse_vulnerability(std::string_view text);
+
+struct par_contract {
+    int level;              // 1 to 7
+    strain denomination;
+    bool doubled;           // a sacrifice, which goes down
+    std::string declarers;  // "NS" or "EW" where either partner gets it, else the one player: "N" ...
+    int result;             // tricks over (+) or under (-) the contract
+};
+
+struct par_result {
+    int score;                            // North-South's; 0 when passed out
+    std::vector<par_contract> contracts;  // every par contract, strains NT S H D C; none when passed out
+};
+
+// As ddsolve writes it: "NS:4SX-1", "E:5H=".
+std::string to_string(const par_contract& c);
+par_result par(const tricks_table& t, player dealer, vulnerability vul);
+
 // Batches on threads of their own, one solver each (threads 0: one per core
 // this process may use). Results in input order, the same for any number of
 // threads.

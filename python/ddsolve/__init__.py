@@ -12,10 +12,10 @@ writes it.
 
 import itertools
 
-from ._ddsolve import (Deal, Position, Table, __version__, at_least, card_values, default_threads, read_pbn, table,
-                       tables, tricks, tricks_many)
+from ._ddsolve import (Deal, Par, Position, Table, __version__, at_least, card_values, default_threads, par,
+                       read_pbn, table, tables, tricks, tricks_many)
 
-__all__ = ["Deal", "Position", "Table", "at_least", "card_values", "default_threads", "iter_tables", "iter_tricks",
+__all__ = ["Deal", "Par", "par", "Position", "Table", "at_least", "card_values", "default_threads", "iter_tables", "iter_tricks",
            "read_pbn", "table", "tables", "tricks", "tricks_many", "__version__"]
 
 

@@ -3,7 +3,9 @@
 // reaches a user of the library.
 #include "ddsolve/ddsolve.h"
 
+#include "deal/board.h"
 #include "deal/hand_text.h"
+#include "deal/par.h"
 #include "deal/pbn.h"
 #include "solver/solver.h"
 
@@ -137,6 +139,40 @@ std::string deal::pbn() const {
 }
 
 std::string deal::hand(player p) const { return hand_text(holding_[static_cast<int>(p) & 3]); }
+
+vulnerability parse_vulnerability(std::string_view text) {
+    ::vulnerability vul{};
+    if (!vulnerability_of_text(text, &vul)) throw error("bad_vulnerability");
+    return static_cast<vulnerability>(vul);
+}
+
+namespace {
+
+::par_contract internal(const par_contract& c) {
+    ::par_contract out{};
+    out.level = c.level;
+    out.strain = static_cast<int>(c.denomination);
+    out.doubled = c.doubled;
+    out.side = c.declarers == "NS" || c.declarers == "N" || c.declarers == "S" ? 0 : 1;
+    out.declarer = c.declarers.size() == 1 ? static_cast<int>(parse_player(c.declarers)) : -1;
+    out.result = c.result;
+    return out;
+}
+
+}  // namespace
+
+std::string to_string(const par_contract& c) { return par_contract_text(internal(c), ':'); }
+
+par_result par(const tricks_table& t, player dealer, vulnerability vul) {
+    ::par_result found = find_par(t.tricks, static_cast<int>(dealer), static_cast<::vulnerability>(vul));
+    par_result result{found.score, {}};
+    for (const ::par_contract& c : found.contracts) {
+        std::string declarers = c.declarer >= 0 ? std::string(1, to_char(static_cast<player>(c.declarer)))
+                                                : std::string(c.side == 0 ? "NS" : "EW");
+        result.contracts.push_back({c.level, static_cast<strain>(c.strain), c.doubled, declarers, c.result});
+    }
+    return result;
+}
 
 namespace {
 
