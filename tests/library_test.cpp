@@ -10,25 +10,10 @@
 #include "deal/hand_text.h"
 #include "deal/pbn.h"
 #include "par_reference.h"
-#include "random_deals.h"
+#include "../bench/random_pbn.h"
 #include "solver_support.h"
 
 namespace {
-
-// The deal as PBN text, for the public reader.
-std::string pbn_of(const case_deal& deal) {
-    static const char ranks[] = "?AKQJT98765432";
-    std::string text = "N:";
-    for (int p = 0; p < 4; p++) {
-        if (p > 0) text += ' ';
-        for (int suit = 0; suit < 4; suit++) {
-            if (suit > 0) text += '.';
-            for (int k = 0; k < deal.n_cards; k++)
-                if (deal.hands[13 * p + k] >> 4 == suit) text += ranks[deal.hands[13 * p + k] & 15];
-        }
-    }
-    return text;
-}
 
 ddsolve::strain strain_of(const case_deal& deal) {
     return deal.trumps < 0 ? ddsolve::strain::no_trumps : static_cast<ddsolve::strain>(deal.trumps >> 4);
@@ -41,8 +26,8 @@ TEST(Library, GivesTheEnginesResultsForTheSameDealAtEveryPointOfThePlay) {
     for (int i = 0; i < 30; i++) {
         SCOPED_TRACE(i);
         case_deal setup = deals.deal(1 + i % 7, false);
-        ddsolve::deal deal = ddsolve::deal::from_pbn(pbn_of(setup));
-        EXPECT_EQ(deal.pbn(), pbn_of(setup));
+        ddsolve::deal deal = ddsolve::deal::from_pbn(pbn_deal_value(setup));
+        EXPECT_EQ(deal.pbn(), pbn_deal_value(setup));
         ddsolve::position position(deal, static_cast<ddsolve::player>(setup.leader), strain_of(setup));
         solver::position p = engine_position(setup);
 
@@ -80,7 +65,7 @@ TEST(Library, BatchesEqualTheSingleCallsForAnyThreadCount) {
     std::vector<ddsolve::position> positions;
     for (int i = 0; i < 40; i++) {
         case_deal setup = stream.deal(4 + i % 5, false);
-        deals.push_back(ddsolve::deal::from_pbn(pbn_of(setup)));
+        deals.push_back(ddsolve::deal::from_pbn(pbn_deal_value(setup)));
         positions.emplace_back(deals.back(), static_cast<ddsolve::player>(setup.leader), strain_of(setup));
     }
     ddsolve::solver single;
