@@ -15,10 +15,11 @@ constexpr int screen_rows = 25;
 // Picks the backend from standard input and output: a terminal is put in raw
 // mode without echo (and restored on every way out); anything else is read
 // byte by byte. Ends the program with one line on standard error and exit
-// status 1 when the terminal is smaller than 80 by 25. Called once, by main,
-// before any other console operation; until then (and in the batch tool) the
-// screen lives in memory only and there are no keys.
-void console_start();
+// status 1 when the terminal is smaller than 80 by 25, the line naming the
+// program. Called once, by main, before any other console operation; until
+// then (and in the batch tool) the screen lives in memory only and there are
+// no keys.
+void console_start(const char* program = "ddanalyse");
 
 // Draws the final screen (or writes its plain copy), restores the terminal and
 // ends the program with this status.

@@ -203,20 +203,20 @@ void on_resize(int) {
     errno = saved_errno;
 }
 
-void check_size() {
+void check_size(const char* program) {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
     if (size.ws_col >= screen_columns && size.ws_row >= screen_rows) return;
-    std::fprintf(stderr, "ddanalyse needs an 80x25 terminal; this one is %dx%d.\n", size.ws_col, size.ws_row);
+    std::fprintf(stderr, "%s needs an 80x25 terminal; this one is %dx%d.\n", program, size.ws_col, size.ws_row);
     std::exit(1);
 }
 
 }  // namespace
 
-void console_start() {
+void console_start(const char* program) {
     keys_from_terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_modes) == 0;
     drawing = isatty(STDOUT_FILENO);
-    if (drawing) check_size();
+    if (drawing) check_size(program);
     console_mode = console_backend::started;
     if (!keys_from_terminal && !drawing) return;
     terminal_held = true;
