@@ -1,7 +1,8 @@
 // The explorer's answer after each card: the values of every legal card of
 // the player to move, along lines that mix best and other cards, on the full
 // reference deals with one engine kept from card to card as the explorer
-// keeps it. Counters give the median and the slowest position.
+// keeps it, after the 20 results of the deal as the first screen shows
+// them. Counters give the median and the slowest position.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ static void BM_explorer_values_after_each_card(benchmark::State& state) {
             game.declarer = (deal.leader + 3) & 3;
             game.strain = deal.trumps < 0 ? 4 : deal.trumps >> 4;
             explorer.open(game);
+            explorer.table();  // as the explorer's first screen has it, before any card's values
             while (!explorer.finished()) {
                 auto start = std::chrono::steady_clock::now();
                 const std::vector<card_value>& values = explorer.values();
@@ -40,6 +42,7 @@ static void BM_explorer_values_after_each_card(benchmark::State& state) {
     state.counters["positions"] = static_cast<double>(ms.size());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
     state.counters["max_ms"] = ms.back();
 }
 

@@ -158,7 +158,7 @@ TEST(Ddsolve, ABadCommandLineIsAUsageError) {
     const std::pair<const char*, const char*> command_lines[] = {
         {"--verbose", "unknown option --verbose"},
         {"-x", "unknown option -x"},
-        {"--count --table", "only one of --count, --table and --cards"},
+        {"--count --table", "only one of --count, --table, --cards and --play"},
         {"-j 0", "-j needs a number of threads from 1 to 4096"},
         {"-j", "-j needs a number of threads from 1 to 4096"},
         {"--leader X", "--leader needs N, E, S or W"},

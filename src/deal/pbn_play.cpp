@@ -44,11 +44,13 @@ int pbn_play_card(std::string_view token) {
 
 void pbn_play_reader::on_tag(const std::string& name, const std::string& value, int line) {
     in_play_ = false;
+    // A Board or Deal tag the game already has starts the next game.
+    if ((name == "Deal" && current_.deal_line != 0) || (name == "Board" && has_board_)) end_game();
+    in_game_ = true;
     if (name == "Deal") {
-        if (current_.deal_line != 0) end_game();
-        in_game_ = true;
         current_.deal_line = line;
     } else if (name == "Board") {
+        has_board_ = true;
         current_.board = value;
     } else if (name == "Dealer") {
         current_.dealer = value;
@@ -68,7 +70,7 @@ void pbn_play_reader::on_tag(const std::string& name, const std::string& value, 
 void pbn_play_reader::end_game() {
     if (current_.deal_line != 0) done_.push_back(std::move(current_));
     current_ = pbn_play_game{};
-    in_game_ = in_play_ = false;
+    in_game_ = in_play_ = has_board_ = false;
 }
 
 // The tokens of section text outside commentary; a ';' comments out the

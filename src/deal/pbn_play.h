@@ -1,7 +1,7 @@
 // What a PBN game says beyond its deal: the tags a hand record shows (Board,
 // Dealer, Vulnerable, Contract, Declarer) and the Play section, the cards as
-// played. The Deal tag and the game's boundaries are those pbn_reader reads;
-// a game is known by the line of its Deal tag.
+// played. A game ends at a blank line, or at a Board or Deal tag it already
+// has, as for pbn_reader; it is known by the line of its Deal tag.
 //
 //   [Play "W"]
 //   SK S2 S3 SA
@@ -47,6 +47,7 @@ private:
 
     bool in_game_ = false;
     bool in_play_ = false;       // section text belongs to the Play section
+    bool has_board_ = false;
     bool in_commentary_ = false;
     pbn_play_game current_;
     std::vector<pbn_play_game> done_;

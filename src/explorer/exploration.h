@@ -70,7 +70,7 @@ public:
     bool play_best();
     void play_best_line();
     // The game's Play section as the line, from the start, to be stepped
-    // through with redo. Returns a one-token reason when it cannot be.
+    // through with redo. Returns a one-word reason when it cannot be.
     const char* load_game_play();
 
     // The legal cards of the player to move, S H D C and high to low, and

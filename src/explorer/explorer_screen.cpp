@@ -11,10 +11,11 @@ namespace {
 const char* const player_names[] = {"North", "East", "South", "West"};
 const char* const strain_names[] = {"Spades", "Hearts", "Diamonds", "Clubs", "No trumps"};
 
-// Text at a screen column and row, cut at the right edge so nothing wraps.
+// Text at a screen column and row, cut at the right edge so nothing wraps
+// (and the bottom row's last cell left, as writing there would scroll).
 void put(int column, int row, const std::string& text) {
     move_cursor(column, row);
-    std::string cut = text.substr(0, static_cast<size_t>(screen_columns - column + 1));
+    std::string cut = text.substr(0, static_cast<size_t>(screen_columns - column + (row < screen_rows)));
     console_write(cut.c_str());
 }
 
@@ -49,7 +50,7 @@ void draw_trick(exploration& state) {
     for (int i = first; i < state.at(); i++) {
         int player = state.player_of(i);
         int cost = state.cost_of(i);
-        put(columns[player], rows[player], card_text(state.line()[i]) + (cost < 0 ? std::to_string(cost) : ""));
+        put(columns[player], rows[player], card_name(state.line()[i]) + (cost < 0 ? std::to_string(cost) : ""));
     }
 }
 
@@ -110,7 +111,7 @@ void draw_values(explorer_session& session) {
         int column = 1 + 5 * static_cast<int>(i);
         bool chosen = static_cast<int>(i) == selected;
         char cell[16];
-        std::snprintf(cell, sizeof cell, chosen ? "[%s]" : " %s", card_text(values[i].card).c_str());
+        std::snprintf(cell, sizeof cell, chosen ? "[%s]" : " %s", card_name(values[i].card).c_str());
         put(column, 22, cell);
         std::snprintf(cell, sizeof cell, "%3d%s", values[i].tricks, values[i].best ? "*" : "");
         put(column, 23, cell);
@@ -143,7 +144,7 @@ void draw_explorer(explorer_session& session) {
     draw_trick(state);
     draw_table(state);
     put(1, 24, session.message());
-    put(1, 25, "? help  Q quit  U/R undo/redo  B best card  F best line  L game's play  N/P game");
+    put(1, 25, "? help  Esc quit  U/R undo/redo  B best card  F best line  L replay  N/P game");
     draw_header(session);
     draw_values(session);
 }

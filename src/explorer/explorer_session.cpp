@@ -18,11 +18,11 @@ const char* const explorer_help_lines[] = {
     "F              play the rest of a best line",
     "L              the game's own Play section as the line: R plays it card",
     "               by card, each card with what it cost against best play",
-    "T              next strain (NT S H D C)",
+    "X              next strain (NT S H D C)",
     "E              next declarer (N E S W); the leader is on the left",
     "N P            next or previous game of the file",
     "Ctrl-L         draw the screen again",
-    "?              this help          Q Esc  quit",
+    "?  F1          this help          Esc  quit",
     nullptr,
 };
 
@@ -53,13 +53,13 @@ int explorer_session::selected() {
 
 void explorer_session::play_card(int card) {
     if (!state_.play(card)) {
-        message_ = card_text(card) + " cannot be played now";
+        message_ = card_name(card) + " cannot be played now";
         return;
     }
     selected_card_ = -1;
     int cost = state_.cost_of(state_.at() - 1);
     if (cost < 0)
-        message_ = card_text(card) + " cost " + std::to_string(-cost) + (cost == -1 ? " trick" : " tricks");
+        message_ = card_name(card) + " cost " + std::to_string(-cost) + (cost == -1 ? " trick" : " tricks");
 }
 
 void explorer_session::play_best() {
@@ -142,7 +142,7 @@ bool explorer_session::on_letter(char key) {
         return true;
     }
     switch (key) {
-    case 'Q': case 27: return false;
+    case 27: return false;
     case 13: if (selected() >= 0) play_card(state_.values()[selected()].card); break;
     case 'U': case 8: if (!state_.undo()) message_ = "Nothing to undo"; break;
     case 'R': if (!state_.redo()) message_ = "Nothing to redo"; break;
@@ -155,7 +155,7 @@ bool explorer_session::on_letter(char key) {
         message_ = reason == nullptr ? "The game's play: R plays it card by card" : std::string("No replay: ") + reason;
         break;
     }
-    case 'T': state_.set_strain((state_.strain() + 1) % 5); break;
+    case 'X': state_.set_strain((state_.strain() + 1) % 5); break;
     case 'E': state_.set_declarer((state_.declarer() + 1) & 3); break;
     case 'N':
         if (game_ + 1 < game_count()) open_game(game_ + 1);

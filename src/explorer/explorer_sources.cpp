@@ -32,10 +32,10 @@ std::vector<explorer_game> games_from_pbn(std::string_view text, int* skipped) {
     std::map<int, pbn_play_game> extras;
     for (pbn_play_game& game : read_pbn_plays(text)) extras[game.deal_line] = std::move(game);
     std::vector<explorer_game> games;
-    *skipped = 0;
+    int bad = 0;
     for (const pbn_item& item : read_pbn(text)) {
         if (item.error != nullptr) {
-            if (extras.count(item.line) != 0) ++*skipped;
+            if (extras.count(item.line) != 0) bad++;
             continue;
         }
         explorer_game game;
@@ -51,6 +51,7 @@ std::vector<explorer_game> games_from_pbn(std::string_view text, int* skipped) {
         game.play = extra.play;
         games.push_back(game);
     }
+    if (skipped != nullptr) *skipped = bad;
     return games;
 }
 
@@ -118,7 +119,9 @@ explorer_command read_explorer_command(int argc, const char* const* argv) {
             words.push_back(arg);
         }
     }
-    if (!board.empty() && words.size() != 1) return fail("--board goes with a PBN file");
+    bool deal_text = words.size() == 1 && words[0].size() > 1 && words[0][1] == ':' &&
+                     player_letter(words[0].substr(0, 1)) >= 0 && words[0].find('.') != std::string::npos;
+    if (!board.empty() && (words.size() != 1 || deal_text)) return fail("--board goes with a PBN file");
     explorer_game game;
     if (words.empty()) {
         const char* reason = game_from_deal_file(&game);
@@ -128,8 +131,7 @@ explorer_command read_explorer_command(int argc, const char* const* argv) {
         const char* reason = game_from_hands(words, &game);
         if (reason != nullptr) return fail(std::string("bad hands: ") + reason);
         command.games.push_back(game);
-    } else if (words.size() == 1 && words[0].size() > 1 && words[0][1] == ':' && player_letter(words[0].substr(0, 1)) >= 0 &&
-               words[0].find('.') != std::string::npos) {
+    } else if (deal_text) {
         const char* reason = game_from_deal_text(words[0], &game);
         if (reason != nullptr) return fail(std::string("bad deal: ") + reason);
         command.games.push_back(game);

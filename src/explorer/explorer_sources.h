@@ -9,7 +9,8 @@
 #include "explorer/exploration.h"
 
 // The games of a PBN text, each with the tags a hand record shows and its
-// Play section; games whose deal is bad are left out and counted in *skipped.
+// Play section; games whose deal is bad are left out and counted in
+// *skipped when asked.
 std::vector<explorer_game> games_from_pbn(std::string_view text, int* skipped);
 
 // One deal from a PBN Deal value ("N:AK7.QJT2..96 ...") or, with four

@@ -15,8 +15,8 @@ bool is_legal_card(const solver::position& p, int card) {
 const char* played_cards(const solver::position& start, int play_leader, const std::vector<std::string>& section,
                          std::vector<int>* cards) {
     cards->clear();
-    if (play_leader < 0) return "no-play-leader";
-    if (play_leader != start.trick_leader) return "play-leader-not-on-lead";
+    if (play_leader < 0) return "no_play_leader";
+    if (play_leader != start.trick_leader) return "play_leader_not_on_lead";
     solver::position p = start;
     for (size_t row = 0; row < section.size(); row += 4) {
         // Column k of a row is the card of player play_leader + k.
@@ -27,8 +27,8 @@ const char* played_cards(const solver::position& start, int play_leader, const s
             const std::string& token = section[at];
             if (token == "*" || token == "-") return nullptr;
             int card = pbn_play_card(token);
-            if (card < 0) return "bad-play-card";
-            if (!is_legal_card(p, card)) return "illegal-play-card";
+            if (card < 0) return "bad_play_card";
+            if (!is_legal_card(p, card)) return "illegal_play_card";
             cards->push_back(card);
             p = solver::after_card(p, card);
         }
@@ -58,4 +58,4 @@ std::vector<card_cost> line_costs(solver::engine* engine, const solver::position
 
 char rank_symbol(int card) { return "??23456789TJQKA"[card & 15]; }
 
-std::string card_text(int card) { return std::string{"SHDC"[(card >> 4) & 3], rank_symbol(card)}; }
+std::string card_name(int card) { return std::string{"SHDC"[(card >> 4) & 3], rank_symbol(card)}; }

@@ -15,7 +15,7 @@ bool is_legal_card(const solver::position& p, int card);
 // The Play section's cards (rows of four from play_leader, clockwise) in
 // the order they were played from start, a trick start with its leader on
 // lead. Stops at "*", at a "-" or at the end of the cards. Returns a
-// one-token reason when the section does not match the deal, else nullptr.
+// one-word reason when the section does not match the deal, else nullptr.
 const char* played_cards(const solver::position& start, int play_leader, const std::vector<std::string>& section,
                          std::vector<int>* cards);
 
@@ -36,6 +36,6 @@ std::vector<card_cost> line_costs(solver::engine* engine, const solver::position
                                   int declarer, int n_tricks);
 
 // As hand records write a card: suit letter and rank, e.g. SA, HT, C2.
-std::string card_text(int card);
+std::string card_name(int card);
 // The rank symbol alone.
 char rank_symbol(int card);

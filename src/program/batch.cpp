@@ -83,7 +83,8 @@ private:
         if (options_.mode != batch_mode::report && *engine == nullptr)
             *engine = std::make_unique<solver::engine>(table_bytes_per_worker(workers_));
         auto start = std::chrono::steady_clock::now();
-        std::string line = solve_in_mode(options_.mode, job.deal, engine->get());
+        std::string line = options_.mode == batch_mode::play ? play_line(job, engine->get())
+                                                             : solve_in_mode(options_.mode, job.deal, engine->get());
         auto stop = std::chrono::steady_clock::now();
         if (options_.times)
             line += " ms=" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count());

@@ -11,6 +11,7 @@ enum class batch_mode {
     count,   // the exact count by the engine
     table,   // the 20 results of declarers N E S W and strains NT S H D C
     cards,   // every card of the leader with its count
+    play,    // every card of a PBN game's Play section with what it cost
 };
 
 struct batch_options {

@@ -8,12 +8,15 @@
 
 #include "deal/case_line.h"
 #include "deal/pbn.h"
+#include "deal/pbn_play.h"
 #include "program/batch.h"
 
 struct batch_job {
     int line;           // the input line it comes from, from 1
     const char* error;  // nullptr for a deal
     case_deal deal;     // a PBN deal has goals 0 0
+    int declarer = -1;       // --play: the game's declarer
+    std::vector<int> play;   // --play: the cards of its Play section in playing order
 };
 
 class batch_input {
@@ -29,5 +32,7 @@ private:
 
     const batch_options& options_;
     pbn_reader pbn_;
+    pbn_play_reader plays_;  // --play only
+    std::vector<pbn_play_game> games_played_;
     int line_ = 0;
 };

@@ -3,13 +3,13 @@
 #include <cstring>
 
 const char ddsolve_synopsis[] =
-    "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
-    "               [--no-time] [--full-search] [FILE...]\n"
+    "usage: ddsolve [--count | --table | --cards | --play] [-j N] [--leader X]\n"
+    "               [--trumps Y] [--no-time] [--full-search] [FILE...]\n"
     "       ddsolve --help | --version\n";
 
 const char ddsolve_help[] =
-    "usage: ddsolve [--count | --table | --cards] [-j N] [--leader X] [--trumps Y]\n"
-    "               [--no-time] [--full-search] [FILE...]\n"
+    "usage: ddsolve [--count | --table | --cards | --play] [-j N] [--leader X]\n"
+    "               [--trumps Y] [--no-time] [--full-search] [FILE...]\n"
     "Solves deals double dummy, one output line per deal, from the FILEs in turn\n"
     "or standard input ('-' or no FILE).\n"
     "\n"
@@ -25,6 +25,12 @@ const char ddsolve_help[] =
     "  --cards   every card the leader holds with North-South's tricks after it:\n"
     "              north=<tricks> cards=<card>:<tricks>,... ms=<t>\n"
     "            equivalent cards each listed, suits S H D C, ranks high to low.\n"
+    "  --play    every card of a PBN game's Play section, in playing order:\n"
+    "              declarer=<p> tricks=<t> play=<card>:<cost>,... after=<t>,...\n"
+    "              declarer_cost=<n> defence_cost=<n> ms=<t>\n"
+    "            tricks= the declarer's side's tricks with best play from the\n"
+    "            start, after= the same after each card; a card's cost is what\n"
+    "            it lost its own side (0 or below), the two totals by side.\n"
     "North-South's tricks count out of the cards per hand; a card is written as\n"
     "suit and rank: SA, HT, C2. <t> is the solving time in milliseconds.\n"
     "\n"
@@ -141,9 +147,9 @@ command read_command_line(int argc, const char* const* argv) {
         } else if (arg == "--version") {
             result.kind = command_kind::version;
             return result;
-        } else if (arg == "--count" || arg == "--table" || arg == "--cards") {
-            batch_mode mode = arg == "--count" ? batch_mode::count : arg == "--table" ? batch_mode::table : batch_mode::cards;
-            if (mode_given && mode != options.mode) return fail("only one of --count, --table and --cards");
+        } else if (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--play") {
+            batch_mode mode = arg == "--count" ? batch_mode::count : arg == "--table" ? batch_mode::table : arg == "--cards" ? batch_mode::cards : batch_mode::play;
+            if (mode_given && mode != options.mode) return fail("only one of --count, --table, --cards and --play");
             mode_given = true;
             options.mode = mode;
         } else if (arg == "-j" || arg == "--jobs") {
@@ -165,7 +171,7 @@ command read_command_line(int argc, const char* const* argv) {
         } else {
             return fail("unknown option " + std::string(argv[i]));
         }
-        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--no-time" || arg == "--full-search" || arg == "--"))
+        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--play" || arg == "--no-time" || arg == "--full-search" || arg == "--"))
             return fail(arg + " takes no value");
     }
     return result;
