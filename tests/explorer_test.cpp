@@ -384,6 +384,36 @@ TEST(ExplorerScreen, GamesOfAFileInTurnAndTheirPlayReplayedCardByCard) {
     EXPECT_EQ(row(24), "This is the first game");
 }
 
+// Every key of the help page is described in the manual's KEYS section.
+TEST(ExplorerHelp, EveryKeyIsInTheManualPage) {
+    std::ifstream in(std::string(DD_TEST_DATA_DIR) + "/../../man/ddexplore.1");
+    std::string text, line;
+    bool in_keys = false;
+    std::vector<std::string> described;
+    while (std::getline(in, line)) {
+        if (line.rfind(".SH", 0) == 0) in_keys = line == ".SH KEYS";
+        if (!in_keys || (line.rfind(".B ", 0) != 0 && line.rfind(".BR ", 0) != 0)) continue;
+        std::string word;
+        for (char ch : line.substr(line.find(' ') + 1) + " ") {
+            if (ch == ' ' || ch == ',' || ch == '"') {
+                if (!word.empty()) described.push_back(word);
+                word.clear();
+            } else {
+                word += ch;
+            }
+        }
+    }
+    ASSERT_FALSE(described.empty());
+    for (int i = 0; explorer_help[i].keys != nullptr; i++) {
+        std::string keys = std::string(explorer_help[i].keys) + " ";
+        for (size_t start = 0, end; (end = keys.find(' ', start)) != std::string::npos; start = end + 1) {
+            std::string key = keys.substr(start, end - start);
+            if (key == "9-2") key = "9";
+            EXPECT_NE(std::find(described.begin(), described.end(), key), described.end()) << key;
+        }
+    }
+}
+
 // ---- The command line ----
 
 class ExplorerCommand : public ::testing::Test {

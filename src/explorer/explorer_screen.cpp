@@ -121,7 +121,10 @@ void draw_values(explorer_session& session) {
 
 void draw_help() {
     put(1, 1, "ddexplore keys");
-    for (int i = 0; explorer_help_lines[i] != nullptr; i++) put(3, 3 + i, explorer_help_lines[i]);
+    for (int i = 0; explorer_help[i].keys != nullptr; i++) {
+        put(3, 3 + i, explorer_help[i].keys);
+        put(19, 3 + i, explorer_help[i].what);
+    }
     put(1, 24, "Press any key to go back.");
 }
 

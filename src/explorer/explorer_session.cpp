@@ -5,25 +5,27 @@
 #include "console/console.h"
 #include "explorer/played_line.h"
 
-const char* const explorer_help_lines[] = {
-    "S H D C        select a suit of the player to move",
-    "A K Q J T 9-2  play that rank (in the selected suit)",
-    "Left Right     select the previous or next legal card",
-    "Up Down        select a card of the previous or next suit",
-    "Enter          play the selected card",
-    "U Backspace    undo a card            R  redo a card",
-    "< PgUp         undo a whole trick     >  PgDn  redo a whole trick",
-    "Home           back to the start      End  on to the end of the line",
-    "B              play the best card for the side to move",
-    "F              play the rest of a best line",
-    "L              the game's own Play section as the line: R plays it card",
-    "               by card, each card with what it cost against best play",
-    "X              next strain (NT S H D C)",
-    "E              next declarer (N E S W); the leader is on the left",
-    "N P            next or previous game of the file",
-    "Ctrl-L         draw the screen again",
-    "?  F1          this help          Esc  quit",
-    nullptr,
+const explorer_key_help explorer_help[] = {
+    {"S H D C", "select a suit of the player to move"},
+    {"A K Q J T 9-2", "play that rank (in the selected suit)"},
+    {"Left Right", "select the previous or next legal card"},
+    {"Up Down", "select a card of the previous or next suit"},
+    {"Enter", "play the selected card"},
+    {"U Backspace", "undo a card"},
+    {"R", "redo a card"},
+    {"< PgUp", "undo a whole trick"},
+    {"> PgDn", "redo a whole trick"},
+    {"Home End", "back to the start, on to the end of the line"},
+    {"B", "play the best card for the side to move"},
+    {"F", "play the rest of a best line"},
+    {"L", "the game's own Play section as the line: R plays it card by card"},
+    {"X", "next strain (NT S H D C)"},
+    {"E", "next declarer (N E S W); the leader is on the left"},
+    {"N P", "next or previous game of the file"},
+    {"Ctrl-L", "draw the screen again"},
+    {"? F1", "this help"},
+    {"Esc", "quit"},
+    {nullptr, nullptr},
 };
 
 explorer_session::explorer_session(std::vector<explorer_game> games, int first, solver::engine* engine)

@@ -44,5 +44,10 @@ private:
     bool help_ = false;
 };
 
-// The keys the explorer takes, as its help page and manual list them.
-extern const char* const explorer_help_lines[];
+// The keys the explorer takes, as its help page and manual list them; the
+// list ends with nullptr.
+struct explorer_key_help {
+    const char* keys;
+    const char* what;
+};
+extern const explorer_key_help explorer_help[];
