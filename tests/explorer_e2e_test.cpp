@@ -67,6 +67,8 @@ public:
         tmux("resize-window -t dd -x " + std::to_string(columns) + " -y " + std::to_string(rows));
     }
     std::string screen() { return tmux("capture-pane -p -t dd"); }
+    // The same with the escape sequences of the cells' attributes.
+    std::string screen_with_attributes() { return tmux("capture-pane -p -e -t dd"); }
     // The screen once it shows the text (or the last one seen after 20 s).
     std::string wait_for(const std::string& text, bool present = true) {
         std::string seen;
@@ -164,6 +166,12 @@ TEST_F(ExplorerEndToEnd, APbnFileShowsTheDealTheTableAndTheOpeningLeadsValuesAsD
     std::string first = cards.out.substr(0, cards.out.find('\n'));
     std::string list = first.substr(first.find("cards=") + 6);
     EXPECT_EQ(values_shown(screen), list) << screen;
+    // The cards that keep the best result in reverse video: only the Club
+    // Six holds South's side to 6 tricks.
+    std::string row22 = rows_of(pane.screen_with_attributes())[21];
+    EXPECT_NE(row22.find("\x1b[7mC6"), std::string::npos) << row22;
+    EXPECT_EQ(row22.find("\x1b[7m", row22.find("\x1b[7mC6") + 1), std::string::npos) << row22;
+    EXPECT_LT(row22.find("\x1b[7mC6"), row22.find("\x1b[0m")) << row22;
     pane.press("Escape");
     EXPECT_EQ(pane.exit_status(), 0);
 }

@@ -307,6 +307,10 @@ TEST(ExplorerScreen, TheFirstScreenOfASmallDeal) {
         "\n"
         "? help  Esc quit  U/R undo/redo  B best card  F best line  L replay  N/P game\n";
     EXPECT_EQ(console_screen_text(), expected);
+    // The best card in reverse video, the others not.
+    EXPECT_TRUE(console_highlighted(7, 22) && console_highlighted(8, 22));
+    EXPECT_FALSE(console_highlighted(6, 22) || console_highlighted(9, 22));
+    EXPECT_FALSE(console_highlighted(2, 22) || console_highlighted(3, 22) || console_highlighted(12, 22));
     // The cursor stands on the selected card.
     EXPECT_EQ(console_screen_row(), 22);
     EXPECT_EQ(console_screen_column(), 7);

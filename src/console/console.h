@@ -52,6 +52,11 @@ void console_put(char ch);
 void console_write(const char* text);
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Whether console and standard-output text written from now on is
+// highlighted: reverse video at a terminal; the plain copy of the screen
+// shows no difference. Off at the start and after console_use_script.
+void set_highlight(bool on);
+
 // Standard-output text: the same as console output, except that '\n' moves to
 // the left column of the next row.
 void stdout_write(const char* text);
@@ -112,6 +117,8 @@ void console_use_script(const char* keys);
 // of input. A test may install a handler that throws; nullptr puts the
 // default back, and a handler that returns ends the program as well.
 void console_on_end_of_input(void (*handler)());
+// Whether the cell at screen column and row (from 1) is highlighted.
+bool console_highlighted(int column, int row);
 // One row of the screen (1 to 25), all 80 columns.
 std::string console_row(int row);
 // The whole screen: 25 rows, trailing blanks trimmed, each ended by '\n'.

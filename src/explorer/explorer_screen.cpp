@@ -110,11 +110,15 @@ void draw_values(explorer_session& session) {
     for (size_t i = 0; i < values.size(); i++) {
         int column = 1 + 5 * static_cast<int>(i);
         bool chosen = static_cast<int>(i) == selected;
-        char cell[16];
-        std::snprintf(cell, sizeof cell, chosen ? "[%s]" : " %s", card_name(values[i].card).c_str());
-        put(column, 22, cell);
-        std::snprintf(cell, sizeof cell, "%3d%s", values[i].tricks, values[i].best ? "*" : "");
-        put(column, 23, cell);
+        // The best in reverse video where the terminal has it, and marked in any case.
+        put(column, 22, chosen ? "[" : " ");
+        set_highlight(values[i].best);
+        put(column + 1, 22, card_name(values[i].card));
+        set_highlight(false);
+        if (chosen) put(column + 3, 22, "]");
+        char number[8];
+        std::snprintf(number, sizeof number, "%3d%s", values[i].tricks, values[i].best ? "*" : "");
+        put(column, 23, number);
     }
     if (selected >= 0) move_cursor(2 + 5 * selected, 22);
 }
