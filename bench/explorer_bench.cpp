@@ -11,6 +11,7 @@
 
 #include "deal/seeded_random.h"
 #include "explorer/exploration.h"
+#include "explorer/explorer_sources.h"
 #include "full_deals.h"
 
 static void BM_explorer_values_after_each_card(benchmark::State& state) {
@@ -21,12 +22,7 @@ static void BM_explorer_values_after_each_card(benchmark::State& state) {
         exploration explorer(&engine);
         seeded_random random{24};
         for (int k = 0; k < n_deals && k < static_cast<int>(reference_full_deals().size()); k++) {
-            const case_deal& deal = reference_full_deals()[k].deal;
-            explorer_game game;
-            game.deal = deal;
-            game.declarer = (deal.leader + 3) & 3;
-            game.strain = deal.trumps < 0 ? 4 : deal.trumps >> 4;
-            explorer.open(game);
+            explorer.open(game_from_case(reference_full_deals()[k].deal));
             explorer.table();  // as the explorer's first screen has it, before any card's values
             while (!explorer.finished()) {
                 auto start = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ddsolve_support.h"
+#include "explorer_support.h"
 #include "deal/case_line.h"
 #include "deal/seeded_random.h"
 #include "explorer/exploration.h"
@@ -92,22 +93,13 @@ std::string field(const std::string& line, const std::string& name) {
 // (the engine's count after each card) and the explorer's values agree card
 // for card.
 TEST(DdsolvePlay, AgreesWithTheExplorersReplayOfTheSameLines) {
-    std::ifstream in(std::string(DD_REFERENCE_DIR) + "/dd_full.txt");
     solver::engine engine(std::size_t{32} << 20);
     exploration state(&engine);
     seeded_random random{11};
     std::string pbn;
     std::vector<explorer_game> games;
-    std::string text;
-    for (int k = 0; k < 3 && std::getline(in, text);) {
-        case_deal deal;
-        const char* reason = nullptr;
-        if (read_case_line(text.c_str(), &deal, &reason) != case_read::ok) continue;
-        k++;
-        explorer_game game;
-        game.deal = deal;
-        game.declarer = (deal.leader + 3) & 3;
-        game.strain = deal.trumps < 0 ? 4 : deal.trumps >> 4;
+    for (const reference_game& reference : reference_full_games(3)) {
+        const explorer_game& game = reference.game;
         state.open(game);
         while (!state.finished()) {
             const std::vector<card_value>& values = state.values();

@@ -17,7 +17,8 @@
 #include "explorer/explorer_screen.h"
 #include "explorer/explorer_sources.h"
 #include "explorer/played_line.h"
-#include "random_deals.h"
+#include "dialogue_support.h"
+#include "explorer_support.h"
 #include "solver_support.h"
 
 namespace {
@@ -132,22 +133,13 @@ TEST(PlayedLine, APlaySectionThatDoesNotMatchTheDealIsRefused) {
 // it; the legal cards are those the rules give; the best result at the
 // start is the reference's.
 TEST(Exploration, CardValuesAgreeWithACountOfThePositionAfterEachCard) {
-    std::ifstream in(std::string(DD_REFERENCE_DIR) + "/dd_full.txt");
     solver::engine counter(std::size_t{32} << 20);
     exploration state(&test_engine());
     seeded_random random{7};
     int positions = 0;
-    std::string line_text;
-    for (int deal_count = 0; deal_count < 4 && std::getline(in, line_text);) {
-        case_deal deal;
-        const char* reason = nullptr;
-        if (read_case_line(line_text.c_str(), &deal, &reason) != case_read::ok) continue;
-        deal_count++;
-        int north = std::stoi(line_text.substr(line_text.find("north=") + 6));
-        explorer_game game;
-        game.deal = deal;
-        game.declarer = (deal.leader + 3) & 3;
-        game.strain = deal.trumps < 0 ? 4 : deal.trumps >> 4;
+    for (const reference_game& reference : reference_full_games(4)) {
+        const explorer_game& game = reference.game;
+        int north = reference.north;
         state.open(game);
         bool ns = (game.declarer & 1) == 0;
         EXPECT_EQ(state.best_tricks(), ns ? north : 13 - north);
@@ -420,25 +412,16 @@ TEST(ExplorerHelp, EveryKeyIsInTheManualPage) {
 
 // ---- The command line ----
 
-class ExplorerCommand : public ::testing::Test {
+class ExplorerCommand : public dialogue_test::scratch_directory_test {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/dd_explore_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
+        scratch_directory_test::SetUp();
         std::ofstream("games.pbn") << two_games;
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
     }
     static explorer_command read(std::vector<const char*> args) {
         args.insert(args.begin(), "ddexplore");
         return read_explorer_command(static_cast<int>(args.size()), args.data());
     }
-    std::filesystem::path previous_, directory_;
 };
 
 TEST_F(ExplorerCommand, EachSourceOfADeal) {

@@ -76,6 +76,15 @@ const char* game_from_hands(const std::vector<std::string>& texts, explorer_game
     return game->deal.n_cards == 0 ? "no cards" : nullptr;
 }
 
+explorer_game game_from_case(const case_deal& deal) {
+    explorer_game game;
+    game.title = "Deal";
+    game.deal = deal;
+    game.declarer = (deal.leader + 3) & 3;
+    game.strain = deal.trumps < 0 ? 4 : deal.trumps >> 4;
+    return game;
+}
+
 const char* game_from_deal_file(explorer_game* game) {
     *game = explorer_game{};
     game->title = deal_file_name;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "deal/case_line.h"
 #include "explorer/exploration.h"
 
 // The games of a PBN text, each with the tags a hand record shows and its
@@ -18,6 +19,10 @@ std::vector<explorer_game> games_from_pbn(std::string_view text, int* skipped);
 // Returns a reason when they are no deal, else nullptr.
 const char* game_from_deal_text(std::string_view text, explorer_game* game);
 const char* game_from_hands(const std::vector<std::string>& texts, explorer_game* game);
+
+// The deal of a case line: the declarer on the leader's right, the trumps
+// its strain.
+explorer_game game_from_case(const case_deal& deal);
 
 // The deal of the deal file D_D_HAND.DAT in the current directory; a
 // reason when there is none.
