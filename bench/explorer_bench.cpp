@@ -42,4 +42,4 @@ static void BM_explorer_values_after_each_card(benchmark::State& state) {
     state.counters["max_ms"] = ms.back();
 }
 
-BENCHMARK(BM_explorer_values_after_each_card)->ArgName("deals")->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_explorer_values_after_each_card)->ArgName("deals")->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
