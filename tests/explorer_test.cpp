@@ -429,6 +429,13 @@ TEST_F(ExplorerCommand, EachSourceOfADeal) {
     ASSERT_EQ(file.kind, explorer_command::run);
     EXPECT_EQ(file.games.size(), 2u);
     EXPECT_EQ(file.first, 0);
+    EXPECT_EQ(file.note, "");
+    // A game whose deal is bad is left out, and said so.
+    std::ofstream("three.pbn") << two_games << "\n[Board \"3\"]\n[Deal \"N:AK.A.. Q.K.A. J...AK\"]\n";
+    explorer_command three = read({"three.pbn"});
+    ASSERT_EQ(three.kind, explorer_command::run);
+    EXPECT_EQ(three.games.size(), 2u);
+    EXPECT_EQ(three.note, "1 game of three.pbn left out: no valid deal");
     explorer_command board = read({"games.pbn", "--board", "2"});
     ASSERT_EQ(board.kind, explorer_command::run) << board.problem;
     EXPECT_EQ(board.first, 1);

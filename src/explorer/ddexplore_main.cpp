@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     }
     solver::engine engine;
     explorer_session session(std::move(command.games), command.first, &engine);
+    session.note(command.note);
     console_start("ddexplore");
     run_explorer(session);
 }

@@ -23,6 +23,8 @@ public:
     // The selected card: an index into state().values(), -1 when none.
     int selected();
     const std::string& message() const { return message_; }
+    // A message for the next screen.
+    void note(const std::string& text) { message_ = text; }
     bool help_shown() const { return help_; }
 
 private:

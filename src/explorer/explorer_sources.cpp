@@ -151,6 +151,8 @@ explorer_command read_explorer_command(int argc, const char* const* argv) {
         int skipped = 0;
         command.games = games_from_pbn(text, &skipped);
         if (command.games.empty()) return fail(words[0] + " holds no PBN game with a valid deal");
+        if (skipped > 0) command.note = std::to_string(skipped) + (skipped == 1 ? " game" : " games") + " of " + words[0] +
+                                        " left out: no valid deal";
         if (!board.empty()) {
             command.first = -1;
             for (size_t k = 0; k < command.games.size() && command.first < 0; k++)

@@ -34,6 +34,7 @@ struct explorer_command {
     std::vector<explorer_game> games;
     int first = 0;        // the game shown first
     std::string problem;  // for a usage error, or a file that cannot be read
+    std::string note;     // for the first screen: games of the file left out
 };
 explorer_command read_explorer_command(int argc, const char* const* argv);
 
