@@ -44,6 +44,7 @@ TEST(DdsolvePlay, APlaySectionThatDoesNotMatchTheDealIsAnErrorAndTheBatchGoesOn)
         {deal + "[Play \"W\"]\nHQ HA HK HJ\n", "error=illegal_play_card input_line=1"},  // South holds no HJ
         {deal + "[Play \"N\"]\nSA SQ SJ HQ\n", "error=play_leader_not_on_lead input_line=1"},
         {deal + "[Play \"W\"]\nHQ H1 HK CK\n", "error=bad_play_card input_line=1"},
+        {deal + "[Play \"\"]\nHQ HA HK CK\n", "error=no_play_leader input_line=1"},
         {deal, "error=no_play_section input_line=1"},
         {"N N 0 0 AK.A.. Q.K.A. J...AK .Q.K.Q\n", "error=no_play_section input_line=1"},
     };

@@ -74,6 +74,7 @@ TEST(PbnPlay, TagsAndThePlaySectionOfEachGameByItsDealLine) {
     EXPECT_EQ(games[0].dealer, "N");
     EXPECT_EQ(games[0].vulnerable, "None");
     EXPECT_EQ(games[0].contract, "3NT");
+    EXPECT_TRUE(games[0].has_play);
     EXPECT_EQ(games[0].play_leader, 3);
     // Commentary, the ';' comment, the note and the annotations are no cards.
     EXPECT_EQ(games[0].play, (std::vector<std::string>{"H2", "HT", "HA", "H6", "S4", "SQ", "S7", "S5", "*"}));
@@ -81,7 +82,7 @@ TEST(PbnPlay, TagsAndThePlaySectionOfEachGameByItsDealLine) {
     EXPECT_EQ(games[1].deal_line, 12);
     EXPECT_EQ(games[1].board, "2");
     EXPECT_EQ(games[1].contract, "4SX");
-    EXPECT_EQ(games[1].play_leader, -1);
+    EXPECT_FALSE(games[1].has_play);
     EXPECT_TRUE(games[1].play.empty());
 }
 

@@ -61,6 +61,7 @@ void pbn_play_reader::on_tag(const std::string& name, const std::string& value, 
     } else if (name == "Declarer") {
         current_.declarer = value;
     } else if (name == "Play") {
+        current_.has_play = true;
         current_.play_leader = player_of(value);
         current_.play.clear();
         in_play_ = true;

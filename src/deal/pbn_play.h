@@ -26,6 +26,7 @@ struct pbn_play_game {
     std::string vulnerable;
     std::string contract;
     std::string declarer;
+    bool has_play = false;    // the game has a Play tag
     int play_leader = -1;     // 0..3 from the Play tag, -1 without one (or a bad one)
     std::vector<std::string> play;  // the section's cards, "-" and "*" in row order, upper case
 };

@@ -103,7 +103,7 @@ void exploration::play_best_line() {
 }
 
 const char* exploration::load_game_play() {
-    if (game_.play.empty()) return "no_play_section";
+    if (!game_.has_play) return "no_play_section";
     std::vector<int> cards;
     const char* reason = played_cards(start(), game_.play_leader, game_.play, &cards);
     if (reason != nullptr) return reason;

@@ -20,7 +20,8 @@ struct explorer_game {
     std::string contract;
     int declarer = 2;        // 0..3; South when nothing says
     int strain = 4;          // 0..3 a suit, 4 no trumps
-    int play_leader = -1;    // the Play section's, -1 without one
+    bool has_play = false;   // a Play section, with its leader (-1 for a bad one) and cards
+    int play_leader = -1;
     std::vector<std::string> play;
 };
 

@@ -47,6 +47,7 @@ std::vector<explorer_game> games_from_pbn(std::string_view text, int* skipped) {
         game.dealer = extra.dealer;
         game.vulnerable = extra.vulnerable;
         game.contract = extra.contract;
+        game.has_play = extra.has_play;
         game.play_leader = extra.play_leader;
         game.play = extra.play;
         games.push_back(game);

@@ -29,7 +29,7 @@ static const char* complete_play(const pbn_item& game, std::vector<pbn_play_game
     const pbn_play_game* section = nullptr;
     for (const pbn_play_game& found : *sections)
         if (found.deal_line == game.line) section = &found;
-    if (section == nullptr || section->play_leader < 0) return "no_play_section";
+    if (section == nullptr || !section->has_play) return "no_play_section";
     job->declarer = (job->deal.leader + 3) & 3;
     return played_cards(engine_position(job->deal), section->play_leader, section->play, &job->play);
 }
