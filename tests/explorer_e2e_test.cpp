@@ -195,6 +195,8 @@ TEST_F(ExplorerEndToEnd, CardsPlayedUndoneAndTheGamesPlayReplayed) {
     EXPECT_EQ(rows[9].substr(25, 3), "C4 ") << screen;
     EXPECT_EQ(rows[11].substr(32, 3), "D5 ") << screen;
     EXPECT_EQ(rows[1].substr(44), "Tricks won: declarer 0, defence 1") << screen;
+    // West's Diamond Ace cost a trick: the lead of the Club Six keeps South to 6.
+    EXPECT_EQ(rows[14].substr(58), "trick 1: West DA -1") << screen;
     pane.type("r");
     screen = pane.wait_for("won by North");
     EXPECT_NE(screen.find("Tricks won: declarer 1, defence 1"), std::string::npos) << screen;

@@ -320,6 +320,8 @@ TEST(ExplorerScreen, CardsByRankSuitAndCursorKeysWithUndo) {
     EXPECT_EQ(session.state().line(), cards({"HQ"}));
     EXPECT_EQ(row(24), "HQ cost 1 trick");
     EXPECT_EQ(row(12).substr(18, 4), "HQ-1");
+    EXPECT_EQ(row(14).substr(57), " declarer 0, defence 1");
+    EXPECT_EQ(row(15).substr(58), "trick 1: West HQ -1");
     // Enter plays North's one legal card, and so do Right and Enter after an undo.
     run_keys(session, "\r");
     EXPECT_EQ(session.state().line(), cards({"HQ", "HA"}));

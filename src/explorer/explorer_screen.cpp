@@ -1,7 +1,9 @@
 #include "explorer/explorer_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "explorer/played_line.h"
@@ -45,7 +47,7 @@ void draw_trick(exploration& state) {
     int first = state.at() - now.n_played;
     if (now.n_played == 0 && state.at() > 0) {
         first = state.at() - 4;
-        put(22, 16, "won by " + std::string(player_names[now.trick_leader]));
+        put(22, 15, "won by " + std::string(player_names[now.trick_leader]));
     }
     for (int i = first; i < state.at(); i++) {
         int player = state.player_of(i);
@@ -83,12 +85,21 @@ void draw_header(explorer_session& session) {
                   player_names[(declarer + 1) & 3] + " leads");
     put(45, 2, "Tricks won: declarer " + std::to_string(state.declarer_won()) + ", defence " +
                    std::to_string(state.defence_won()));
+    // What the cards played so far cost each side, and the last few that cost.
     int lost_declarer = 0, lost_defence = 0;
-    for (int i = 0; i < state.at(); i++)
-        ((state.player_of(i) & 1) == (declarer & 1) ? lost_declarer : lost_defence) -= state.cost_of(i);
+    std::vector<std::string> costly;
+    for (int i = 0; i < state.at(); i++) {
+        int cost = state.cost_of(i);
+        ((state.player_of(i) & 1) == (declarer & 1) ? lost_declarer : lost_defence) -= cost;
+        if (cost < 0)
+            costly.push_back("trick " + std::to_string(i / 4 + 1) + ": " + player_names[state.player_of(i)] + " " +
+                             card_name(state.line()[i]) + " " + std::to_string(cost));
+    }
     put(58, 12, "Card " + std::to_string(state.at()) + " of " + std::to_string(state.line().size()));
     put(58, 13, "Lost against best play:");
     put(58, 14, " declarer " + std::to_string(lost_declarer) + ", defence " + std::to_string(lost_defence));
+    size_t shown = std::min<size_t>(costly.size(), 4);
+    for (size_t k = 0; k < shown; k++) put(59, 15 + static_cast<int>(k), costly[costly.size() - shown + k]);
 }
 
 // The legal cards of the player to move in cells of five columns, the
