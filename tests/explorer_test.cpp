@@ -466,6 +466,8 @@ TEST_F(ExplorerCommand, WhatIsRefused) {
     struct { std::vector<const char*> args; const char* problem; } cases[] = {
         {{}, "no deal given and no D_D_HAND.DAT to read"},
         {{"missing.pbn"}, "cannot read missing.pbn"},
+        {{"/dev/zero"}, "/dev/zero is no regular file"},
+        {{"."}, ". is no regular file"},
         {{"empty.pbn"}, "empty.pbn holds no PBN game with a valid deal"},
         {{"games.pbn", "--board", "9"}, "no board 9 in games.pbn"},
         {{"games.pbn", "--board"}, "--board needs a board number"},

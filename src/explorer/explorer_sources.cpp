@@ -1,6 +1,7 @@
 #include "explorer/explorer_sources.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -19,6 +20,8 @@ const char ddexplore_usage[] =
     "Without a deal, the deal file D_D_HAND.DAT of the current directory.\n";
 
 namespace {
+
+constexpr std::uintmax_t largest_pbn_file = std::uintmax_t{64} << 20;
 
 int player_letter(const std::string& value) {
     if (value.size() != 1) return -1;
@@ -146,6 +149,13 @@ explorer_command read_explorer_command(int argc, const char* const* argv) {
         if (reason != nullptr) return fail(std::string("bad deal: ") + reason);
         command.games.push_back(game);
     } else if (words.size() == 1) {
+        // Only a regular file of a hand record's size: a device or a pipe
+        // could give bytes for ever.
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(words[0], error) && std::filesystem::exists(words[0], error))
+            return fail(words[0] + " is no regular file");
+        if (std::filesystem::is_regular_file(words[0], error) && std::filesystem::file_size(words[0], error) > largest_pbn_file)
+            return fail(words[0] + " is too large for a PBN file (over 64 MiB)");
         std::ifstream in(words[0], std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in && !in.eof()) return fail("cannot read " + words[0]);
