@@ -120,6 +120,24 @@ std::string values_shown(const std::string& screen) {
     return list;
 }
 
+// Without a terminal: the usage, a bad command line, and keys from a pipe,
+// which leave a plain copy of the last screen.
+TEST(ExplorerProgram, CommandLineAndPipedKeys) {
+    run_result help = run_command(std::string(DDEXPLORE_BIN) + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: ddexplore [FILE.pbn [--board N]]\n", 0), 0u) << help.out;
+    run_result bad = run_command(std::string(DDEXPLORE_BIN) + " --board 2>&1");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out.rfind("ddexplore: --board needs a board number\nusage: ddexplore", 0), 0u) << bad.out;
+    run_result piped = run_command("printf 'hq' | " + std::string(DDEXPLORE_BIN) + " 'N:AK.A.. Q.K.A. J...AK .Q.K.Q'");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+    std::vector<std::string> rows = rows_of(piped.out);
+    EXPECT_EQ(rows[0], "ddexplore  Deal");
+    EXPECT_EQ(rows[20].substr(0, 14), "North to play:");
+    EXPECT_EQ(rows[23], "HQ cost 1 trick");
+}
+
 class ExplorerEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {

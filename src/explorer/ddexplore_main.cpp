@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     switch (command.kind) {
     case explorer_command::help:
         std::fputs(ddexplore_usage, stdout);
-        std::fputs("Explores a deal double dummy in an 80 by 25 terminal; ? lists the keys. See ddexplore(1).\n", stdout);
+        std::fputs("Explores a deal double dummy in an 80 by 25 terminal; ? lists the keys.\n"
+                   "See ddexplore(1).\n", stdout);
         return 0;
     case explorer_command::version:
         std::puts("ddexplore " DD_VERSION);
