@@ -86,6 +86,25 @@ TEST(PbnPlay, TagsAndThePlaySectionOfEachGameByItsDealLine) {
     EXPECT_TRUE(games[1].play.empty());
 }
 
+// The section's cards whatever surrounds them.
+TEST(PbnPlay, TheCardsOfASectionAmongCommentaryNotesAndOtherSections) {
+    const std::string deal = "[Deal \"N:AK.A.. Q.K.A. J...AK .Q.K.Q\"]\n";
+    struct { std::string text; std::vector<std::string> cards; } cases[] = {
+        {"[Play \"W\"]\nhq ha {over\ntwo lines} hk ck\n", {"HQ", "HA", "HK", "CK"}},
+        {"[Play \"W\"]\n% a line of its own\nHQ HA ; the rest is comment HK\nHK CK\n", {"HQ", "HA", "HK", "CK"}},
+        {"[Play \"W\"]\nHQ?! $4 =2= HA ^R HK CK\n", {"HQ", "HA", "HK", "CK"}},
+        {"[Play \"W\"]\nHQ HA HK CK\n[Note \"1:a note\"]\nSA SQ\n", {"HQ", "HA", "HK", "CK"}},
+        {"[Auction \"N\"]\n1NT Pass\n[Play \"W\"]\nHQ - - -\n*\n", {"HQ", "-", "-", "-", "*"}},
+        {"[Play \"W\"] HQ HA\nHK CK\n", {"HQ", "HA", "HK", "CK"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<pbn_play_game> games = read_pbn_plays(deal + c.text + "\n" + deal);
+        ASSERT_EQ(games.size(), 2u) << c.text;
+        EXPECT_EQ(games[0].play, c.cards) << c.text;
+        EXPECT_FALSE(games[1].has_play) << c.text;
+    }
+}
+
 TEST(PbnPlay, CardTokens) {
     struct { const char* token; int card; } cases[] = {
         {"SA", 14}, {"h7", 16 + 7}, {"D10", 32 + 10}, {"CT", 48 + 10}, {"C2", 48 + 2},
