@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <sstream>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ddsolve_support.h"
@@ -15,6 +17,8 @@
 #include "search_support.h"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 std::string random_batch(std::uint64_t seed, int n_deals, int most_cards) {
     deal_stream stream{seed};
@@ -26,7 +30,7 @@ std::string random_batch(std::uint64_t seed, int n_deals, int most_cards) {
 struct io_case {
     const char* name;
     const char* arguments;
-    const char* input;
+    std::string_view input;
     const char* expected;  // the whole output
     int status;
 };
@@ -35,7 +39,7 @@ void PrintTo(const io_case& value, std::ostream* os) { *os << value.name; }
 class DdsolveInput : public testing::TestWithParam<io_case> {};
 
 TEST_P(DdsolveInput, GivesItsLines) {
-    ddsolve_run result = run_ddsolve_on(std::string(GetParam().arguments) + " --no-time", GetParam().input);
+    ddsolve_run result = run_ddsolve_on(std::string(GetParam().arguments) + " --no-time", std::string(GetParam().input));
     EXPECT_EQ(result.out, GetParam().expected);
     EXPECT_EQ(result.status, GetParam().status);
 }
@@ -46,9 +50,7 @@ TEST_P(DdsolveInput, GivesItsLines) {
 // "S D 0 0 AT8.KT.53.3 53.863.Q.J7 Q42.A..AT42 K.92.AT2.85 | north=5",
 // "W H 0 0 .754.5.8 QT.AT.6. .QJ8..65 K..72.AT | north=2",
 // "W N 0 0 .Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63 | north=5".
-INSTANTIATE_TEST_SUITE_P(
-    Pbn, DdsolveInput,
-    testing::Values(
+const io_case pbn_cases[] = {
         io_case{"deal_line_with_options", "--count --leader S --trumps C",
                 "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n", "north=3\n", 0},
         io_case{"first_hand_west", "--count --leader s --trumps c",
@@ -89,55 +91,123 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Contract \"#\"]\n",
                 "north=2\nnorth=5\nnorth=5\n", 0},
         io_case{"byte_order_mark_before_the_first_line", "--count --leader S --trumps C",
-                "\xEF\xBB\xBF[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n\n\xEF\xBB\xBF[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
-                "north=3\nerror=expected 8 fields input_line=3\n", 1},
+                "\xEF\xBB\xBF[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n", "north=3\n", 0},
+        io_case{"byte_order_mark_only_before_the_first_line", "--count",
+                "\xEF\xBB\xBFS C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n\xEF\xBB\xBFS C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n",
+                "north=3\nerror=bad_leader input_line=2\n", 1},
         io_case{"passed_out_takes_the_options", "--count --leader W --trumps NT",
                 "[Deal \"W:K6.J9.8.63 .Q6.AKT.K9 T3.53.J3.8 74.A2.72.A\"]\n[Declarer \"\"]\n[Contract \"Pass\"]\n",
                 "north=5\n", 0},
-        io_case{"mixed_with_case_lines", "--count --leader S --trumps C",
+        // Case lines before the first tag; after it, every line is PBN.
+        io_case{"case_lines_then_pbn", "--count --leader S --trumps C",
                 "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
+                "N D 0 0 Q.K72.J.K T..A87.83 AK6.6.Q.5 9854.3.5.\n"
                 "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n"
                 "\n"
                 "N D 0 0 Q.K72.J.K T..A87.83 AK6.6.Q.5 9854.3.5.\n",
-                "north=3\nnorth=3\nnorth=2\n", 0}),
+                "north=3\nnorth=2\nnorth=3\n", 0},
+        io_case{"nt_trumps_on_a_case_line", "--count",
+                "W NT 0 0 .Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63\nw nt 0 0 .Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63\n",
+                "north=5\nnorth=5\n", 0},
+};
+
+// PBN as real files write it.
+const io_case real_file_cases[] = {
+        io_case{"no_trumps_written_n", "--count",
+                "[Deal \"N:.Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63\"]\n[Declarer \"S\"]\n[Contract \"3N\"]\n\n"
+                "[Deal \"N:.Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63\"]\n[Declarer \"S\"]\n[Contract \"6NX\"]\n",
+                "north=5\nnorth=5\n", 0},
+        io_case{"unknown_values_take_the_options", "--count --leader W --trumps N",
+                "[Deal \"N:.Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63\"]\n[Declarer \"?\"]\n[Contract \"?\"]\n",
+                "north=5\n", 0},
+        io_case{"a_contract_without_level", "--count",
+                "[Deal \"N:.754.5.8 QT.AT.6. .QJ8..65 K..72.AT\"]\n[Declarer \"S\"]\n[Contract \"H\"]\n", "north=2\n", 0},
+        io_case{"one_hand_not_given", "--count",
+                "[Deal \"N:QJ654..96.AT9874 A9.762.AQJT32.KQ T832.AKJ3.K.J652 -\"]\n[Declarer \"W\"]\n[Contract \"4H\"]\n\n"
+                "[Deal \"W:- QJ654..96.AT9874 A9.762.AQJT32.KQ T832.AKJ3.K.J652\"]\n[Declarer \"W\"]\n[Contract \"4H\"]\n",
+                "north=4\nnorth=4\n", 0},
+        io_case{"the_ten_written_10", "--count --leader S --trumps C",
+                "[Deal \"N:A..J5.A .102.3.Q .6.9.103 .Q4..J7\"]\n", "north=3\n", 0},
+        io_case{"blanks_inside_the_brackets", "--count --leader S --trumps C",
+                "[ Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\" ]\n", "north=3\n", 0},
+        io_case{"tags_over_two_lines", "--count",
+                "[Deal \"N:A..J5.A .T2.3.Q\n .6.9.T3 .Q4..J7\"]\n[Declarer\n\"E\"] [Contract \"3C\"]\n", "north=3\n", 0},
+        io_case{"blank_lines_inside_a_play_section", "--count",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"3C\"]\n[Play \"S\"]\n"
+                "D9 DJ D3 C7\n\nCT CJ CQ CA\n\n*\n",
+                "north=3\n", 0},
+        io_case{"a_repeated_tag_counts_the_first_time", "--count",
+                "[Deal \"N:.Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63\"]\n[Declarer \"S\"]\n[Contract \"3NT\"]\n"
+                "[Declarer \"N\"]\n[Contract \"3S\"]\n",
+                "north=5\n", 0},
+        io_case{"games_not_parted_by_blank_lines", "--count",
+                "[Board \"1\"]\n[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"3C\"]\n"
+                "[Board \"2\"]\n[Declarer \"S\"]\n[Contract \"3NT\"]\n"
+                "[Deal \"N:.Q6.AKT.K9 T3.53.J3.8 74.A2.72.A K6.J9.8.63\"]\n",
+                "north=3\nnorth=5\n", 0},
+        io_case{"games_without_a_deal_tag", "--count --leader S --trumps C",
+                "[Board \"1\"]\n[Dael \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n\n"
+                "[deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n\n[DEAL \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n\n"
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
+                "error=no_deal_tag input_line=1\nerror=no_deal_tag input_line=4\nerror=no_deal_tag input_line=6\nnorth=3\n", 1},
+        io_case{"values_that_give_no_leader_or_no_trumps", "--count",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"?\"]\n[Contract \"3C\"]\n\n"
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"\"]\n[Contract \"3C\"]\n\n"
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"?\"]\n\n"
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"\"]\n\n"
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"\"]\n[Contract \"Pass\"]\n",
+                "error=declarer_unknown input_line=1\nerror=declarer_empty input_line=5\nerror=contract_unknown input_line=9\n"
+                "error=contract_empty input_line=13\nerror=game_passed_out input_line=17\n",
+                1},
+        io_case{"passed_out_with_a_leader_only", "--count --leader W",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"\"]\n[Contract \"Pass\"]\n",
+                "error=game_passed_out input_line=1\n", 1},
+        io_case{"hands_not_given", "--count --leader S --trumps C",
+                "[Deal \"N:A..J5.A - .6.9.T3 -\"]\n[Deal \"N:A..J5.A - .6.9.T3 .Q4..J7\"]\n",
+                "error=hands_missing input_line=1\nerror=missing_hand_needs_full_deal input_line=2\n", 1},
+        io_case{"a_nul_byte_line", "--count",
+                "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n\0\nS C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"sv,
+                "north=3\nerror=nul_byte input_line=2\nnorth=3\n", 1},
+};
+INSTANTIATE_TEST_SUITE_P(RealFiles, DdsolveInput, testing::ValuesIn(real_file_cases),
+    [](const testing::TestParamInfo<io_case>& param_info) { return param_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pbn, DdsolveInput, testing::ValuesIn(pbn_cases),
     [](const testing::TestParamInfo<io_case>& param_info) { return param_info.param.name; });
 
 // Every bad line or game gives its error with its line number, the others
 // still their result.
-INSTANTIATE_TEST_SUITE_P(
-    BadInput, DdsolveInput,
-    testing::Values(
+const io_case bad_input_cases[] = {
         io_case{"three_hands", "--count --leader N --trumps N", "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3\"]\n",
-                "error=Deal needs four hands input_line=1\n", 1},
+                "error=deal_needs_four_hands input_line=1\n", 1},
         io_case{"five_hands", "--count --leader N --trumps N",
-                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7 2...\"]\n", "error=Deal has more than four hands input_line=1\n",
+                "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7 2...\"]\n", "error=deal_has_more_than_four_hands input_line=1\n",
                 1},
         io_case{"no_first_hand", "--count --leader N --trumps N", "[Deal \"A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
-                "error=Deal needs a first hand N: E: S: or W: input_line=1\n", 1},
+                "error=deal_needs_first_hand input_line=1\n", 1},
         io_case{"a_card_twice", "--count --leader N --trumps N", "[Deal \"N:A..J5.A A.T2.3. .6.9.T3 .Q4..J7\"]\n",
-                "error=a card twice input_line=1\n", 1},
+                "error=card_twice card=SA input_line=1\n", 1},
         io_case{"hands_of_different_lengths", "--count --leader N --trumps N",
-                "[Deal \"N:A..J5.AK .T2.3.Q .6.9.T3 .Q4..J7\"]\n", "error=hands of different lengths input_line=1\n", 1},
+                "[Deal \"N:A..J5.AK .T2.3.Q .6.9.T3 .Q4..J7\"]\n", "error=hands_of_different_lengths input_line=1\n", 1},
         io_case{"no_cards", "--count --leader N --trumps N", "[Deal \"N:... ... ... ...\"]\n",
-                "error=no cards input_line=1\n", 1},
+                "error=no_cards input_line=1\n", 1},
         io_case{"bad_card_letter", "--count --leader N --trumps N", "[Deal \"N:A..J5.X .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
-                "error=bad card letter input_line=1\n", 1},
+                "error=bad_card_letter input_line=1\n", 1},
         io_case{"unclosed_tag", "--count --leader N --trumps N",
                 "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"\n[Deal N:A..J5.A]\n",
-                "error=bad PBN tag input_line=1\nerror=bad PBN tag input_line=2\n", 1},
+                "error=bad_pbn_tag input_line=1\nerror=bad_pbn_tag input_line=2\n", 1},
         io_case{"no_leader", "--count --trumps S", "\n[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n",
-                "error=no leader: the game has no Declarer tag and no --leader was given input_line=2\n", 1},
+                "error=no_declarer input_line=2\n", 1},
         io_case{"no_trumps", "--cards --leader N",
                 "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n",
-                "error=no trumps: the game has no Contract tag and no --trumps was given input_line=1\n", 1},
+                "error=no_contract input_line=1\n", 1},
         io_case{"bad_declarer_and_contract", "--count",
                 "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"Q\"]\n[Contract \"3C\"]\n\n"
                 "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"8C\"]\n",
-                "error=bad Declarer tag input_line=1\nerror=bad Contract tag input_line=5\n", 1},
+                "error=bad_declarer_tag input_line=1\nerror=bad_contract_tag input_line=5\n", 1},
         io_case{"a_bad_tag_inside_a_game_comes_in_line_order", "--count",
                 "[Board \"7\"]\n[Dealer N]\n[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n"
                 "[Contract \"3C\"]\n",
-                "error=bad PBN tag input_line=2\nnorth=3\n", 1},
+                "error=bad_pbn_tag input_line=2\nnorth=3\n", 1},
         io_case{"line_numbers_count_every_line", "--count",
                 "# a comment\n"
                 "\n"
@@ -147,10 +217,66 @@ INSTANTIATE_TEST_SUITE_P(
                 "Z C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
                 "S C 0 9 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
                 "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7 | north=3\n",
-                "north=3\nerror=expected 8 fields input_line=4\nerror=bad leader input_line=6\n"
-                "error=goal out of range input_line=7\nnorth=3\n",
-                1}),
+                "north=3\nerror=expected_8_fields input_line=4\nerror=bad_leader input_line=6\n"
+                "north=3\nnorth=3\n",
+                1},
+        io_case{"bad_case_lines", "--count",
+                "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7AKQJT98765432AKQJT98765432\n"
+                "S X 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
+                "S C 0 - A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n"
+                "S C 0 0 A..J5.A. .T2.3.Q .6.9.T3 .Q4..J7\n"
+                "S C 0 0 AKQJT98765432.A.. .KQJT98765432.A. ..KQJT98765432.A ...KQJT98765432\n"
+                "S C 0 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7 | north=3\n",
+                "error=field_too_long input_line=1\nerror=bad_trumps input_line=2\nerror=bad_goal input_line=3\n"
+                "error=hand_has_more_than_four_suits input_line=4\nerror=hand_holds_more_than_13_cards input_line=5\n"
+                "north=3\n",
+                1},
+        io_case{"goals_beyond_the_cards_in_the_report", "",
+                "S C 5 0 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\nS C 0 5 A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n",
+                "error=goal_out_of_range input_line=1\nerror=goal_out_of_range input_line=2\n", 1},
+};
+INSTANTIATE_TEST_SUITE_P(BadInput, DdsolveInput, testing::ValuesIn(bad_input_cases),
     [](const testing::TestParamInfo<io_case>& param_info) { return param_info.param.name; });
+
+// The engine's modes ignore the goals: any number is taken, and the line is
+// the one of goals 0 0.
+TEST(DdsolveModes, TheEngineModesIgnoreTheGoals) {
+    const std::string hands = " A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\n";
+    for (const char* mode : {"--count", "--table", "--cards"}) {
+        SCOPED_TRACE(mode);
+        ddsolve_run zero = run_ddsolve_on(std::string(mode) + " --no-time", "S C 0 0" + hands);
+        ddsolve_run beyond = run_ddsolve_on(std::string(mode) + " --no-time", "S C 4 0" + hands + "S C 9 99" + hands + "S C 0 100" + hands);
+        EXPECT_EQ(zero.status, 0);
+        EXPECT_EQ(lines_of(zero.out).size(), 1u);
+        EXPECT_EQ(beyond.out, zero.out + zero.out + zero.out);
+        EXPECT_EQ(beyond.status, 0);
+        ddsolve_run unreadable = run_ddsolve_on(std::string(mode) + " --no-time", "S C 0 x" + hands);
+        EXPECT_EQ(unreadable.out, "error=bad_goal input_line=1\n");
+    }
+}
+
+// Every reason the tables of bad input show is named in the manual page and
+// in the help.
+TEST(DdsolveModes, EveryReasonIsDocumented) {
+    const std::string manual = read_whole_file(std::string(DD_TEST_DATA_DIR) + "/../../man/ddsolve.1");
+    const std::string help = run_ddsolve_command("--help").out;
+    std::set<std::string> reasons = {"line_too_long", "too_many_tags"};
+    auto gather = [&reasons](const auto& cases) {
+        for (const io_case& c : cases)
+            for (const std::string& line : lines_of(c.expected))
+                if (line.rfind("error=", 0) == 0) reasons.insert(line.substr(6, line.find(' ') - 6));
+    };
+    gather(pbn_cases);
+    gather(bad_input_cases);
+    gather(real_file_cases);
+    EXPECT_GE(reasons.size(), 30u);
+    std::string help_words;
+    for (char ch : help) help_words += (ch == ',' || ch == '.' || ch == '\n') ? ' ' : ch;
+    for (const std::string& reason : reasons) {
+        EXPECT_NE(manual.find("\n.B " + reason + "\n"), std::string::npos) << reason;
+        EXPECT_NE(help_words.find(" " + reason + " "), std::string::npos) << reason;
+    }
+}
 
 // The report of a PBN deal is its case line's with goals 0 0: the exact count.
 TEST(DdsolveModes, APbnDealIsReportedWithGoalsZero) {
@@ -280,9 +406,9 @@ TEST(DdsolveModes, CardsBestValueIsTheCount) {
 // A batch of every kind of line: deals of 1 to 9 cards, PBN, bad lines.
 std::string mixed_batch() {
     std::string text = random_batch(3, 240, 9);
-    text += "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"3C\"]\n\n";
     text += "N N 0 0 AK... QJ... T9... 87\n";
     text += random_batch(4, 60, 9);
+    text += "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n[Declarer \"E\"]\n[Contract \"3C\"]\n\n";
     return text;
 }
 
@@ -295,7 +421,7 @@ TEST(DdsolveModes, SeveralThreadsGiveTheOutputOfOne) {
         ddsolve_run many = run_ddsolve_on(std::string(mode) + " --no-time -j13", batch);
         EXPECT_EQ(lines_of(one.out).size(), 302u);
         EXPECT_EQ(one.status, 1);
-        EXPECT_NE(one.out.find("\nerror=a hand needs four suits input_line=245\n"), std::string::npos);
+        EXPECT_NE(one.out.find("\nerror=hand_needs_four_suits input_line=241\n"), std::string::npos);
         EXPECT_EQ(four.out, one.out);
         EXPECT_EQ(four.status, 1);
         EXPECT_EQ(many.out, one.out);

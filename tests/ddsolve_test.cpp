@@ -48,14 +48,14 @@ const char cases[] =
 const char expected[] =
     "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\n"
     "first_tricks=6 north=1 line=S9,S5,SA,DA\n"
-    "error=a hand needs four suits input_line=5\n"
-    "error=expected 8 fields input_line=6\n"
-    "error=a card twice input_line=7\n"
-    "error=bad card letter input_line=8\n"
-    "error=goal out of range input_line=9\n"
-    "error=bad leader input_line=10\n"
-    "error=hands of different lengths input_line=11\n"
-    "error=no cards input_line=12\n"
+    "error=hand_needs_four_suits input_line=5\n"
+    "error=expected_8_fields input_line=6\n"
+    "error=card_twice card=SA input_line=7\n"
+    "error=bad_card_letter input_line=8\n"
+    "error=goal_out_of_range input_line=9\n"
+    "error=bad_leader input_line=10\n"
+    "error=hands_of_different_lengths input_line=11\n"
+    "error=no_cards input_line=12\n"
     "first_tricks=19 north=1 line=H8,C9,D8,CQ,ST,S5,S6,DJ,D7,S7,CJ,D4\n";
 
 TEST(Ddsolve, ReportsEachCaseAndGoesOnAfterABadLine) {
@@ -142,6 +142,38 @@ TEST(Ddsolve, DashReadsStandardInputInItsPlace) {
     EXPECT_EQ(result.status, 0);
 }
 
+// With several inputs an error line names its input, as one word; with one
+// it does not.
+TEST(Ddsolve, AnErrorLineNamesItsInputWhereThereAreSeveral) {
+    const std::string good = write_temp_file("named_good.txt", good_line);
+    const std::string bad = write_temp_file("named bad%.txt", std::string(good_line) + "N N 0 0 A... A... Q... J...\n");
+    std::string bad_as_value = bad;
+    bad_as_value.replace(bad_as_value.find(" bad%"), 5, "%20bad%25");
+    ddsolve_run two = run_ddsolve_command("--no-time " + good + " '" + bad + "'");
+    EXPECT_EQ(two.out, std::string(good_report) + good_report + "error=card_twice card=SA input_file=" + bad_as_value +
+                           " input_line=2\n");
+    EXPECT_EQ(two.status, 1);
+    ddsolve_run one = run_ddsolve_command("--no-time '" + bad + "'");
+    EXPECT_EQ(one.out, std::string(good_report) + "error=card_twice card=SA input_line=2\n");
+    ddsolve_run from_stdin = run_ddsolve_on("--no-time " + good + " -", "N N 0 0 A... K...\n");
+    EXPECT_EQ(from_stdin.out, std::string(good_report) + "error=expected_8_fields input_file=- input_line=1\n");
+}
+
+// A PBN commentary never closed takes the rest of the input, as the format
+// says, with a note naming the line where it opened.
+TEST(Ddsolve, AnUnclosedCommentaryIsNamedOnStandardError) {
+    const std::string game = "[Deal \"N:A..J5.A .T2.3.Q .6.9.T3 .Q4..J7\"]\n";
+    const std::string file = write_temp_file("unclosed.pbn", game + "{ a note } { a note never closed\n\n" + game);
+    ddsolve_run result = run_ddsolve_command("--count --no-time --leader S --trumps C " + file);
+    EXPECT_EQ(result.out, "north=3\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "ddsolve: " + file +
+                              ": the commentary opened on line 2 is not closed: the rest of the input was passed over\n");
+    ddsolve_run closed = run_ddsolve_on("--count --no-time --leader S --trumps C", game + "{ a note\n}\n\n" + game);
+    EXPECT_EQ(closed.out, "north=3\nnorth=3\n");
+    EXPECT_EQ(closed.err, "");
+}
+
 // Leader, trumps and ranks in lower case, as the analyser takes its keys.
 TEST(Ddsolve, LowerCaseLettersAndRanksAreRead) {
     ddsolve_run upper = run_ddsolve_on("--no-time", "S D 0 0 T7..8. 5...QJ 6.8.4. ..J7.9\n");
@@ -181,7 +213,7 @@ TEST(Ddsolve, HelpDocumentsEveryModeFormatAndExitStatus) {
     for (const char* text : {"--count", "--table", "--cards", "-j N", "--leader X", "--trumps Y", "--no-time",
                              "--version", "first_tricks=<n> north=<tricks> line=", "north=<tricks> ms=<t>",
                              "N.NT=<t> N.S=<t>", "cards=<card>:<tricks>", "[Deal \"N:<hand> <hand> <hand> <hand>\"]",
-                             "Declarer", "Contract", "error=<reason> input_line=<n>", "Exit status: 0", "1 when",
+                             "Declarer", "Contract", "error=<reason> [card=<card>] [input_file=<name>] input_line=<n>", "Exit status: 0", "1 when",
                              "2 for a bad command"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }

@@ -54,11 +54,12 @@ std::string without_runtime(const std::string& screen_text) {
 // keeps the pane, with the screen the analyser left, until the end.
 class terminal_session {
 public:
-    explicit terminal_session(const std::filesystem::path& directory) : status_file_(directory / "exit_status") {
+    explicit terminal_session(const std::filesystem::path& directory, const std::string& arguments = "")
+        : status_file_(directory / "exit_status") {
         static int sessions = 0;
         socket_ = "dd_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++sessions);
         const std::string dir = shell_quoted(directory.string());
-        const std::string program = shell_quoted(DDANALYSE_BIN) + "; echo $? >exit_status.new; mv exit_status.new exit_status; exec sleep 600";
+        const std::string program = shell_quoted(DDANALYSE_BIN) + arguments + "; echo $? >exit_status.new; mv exit_status.new exit_status; exec sleep 600";
         // The pane is made with a placeholder first, so the analyser starts
         // only once the status line is off and the pane is a full 80 by 25.
         tmux("new-session -d -s dd -x 80 -y 25 -c " + dir + " 'sleep 600' \\; set -g status off \\; " +
@@ -386,7 +387,7 @@ TEST_F(EndToEnd, CtrlLAndAResizedTerminalDrawTheScreenAgainAndAnswerNothing) {
 
 TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
     // Thirteen cards each and North-South's goal one above what they can
-    // take, so that the full search runs: a search of about a second.
+    // take, with the full search forced: a search of about a second.
     case_deal deal;
     const char* reason = nullptr;
     ASSERT_EQ(read_case_line("W S 4 0 J8.732.A63.Q8732 K7632.J6.QT85.J4 T54.AKQT94.J.T65 AQ9.85.K9742.AK9", &deal,
@@ -396,7 +397,7 @@ TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
     for (signed char slot : deal.hands) file += std::to_string(slot) + " ";
     write_text_file("D_D_HAND.DAT", file);
 
-    terminal_session session(directory_);
+    terminal_session session(directory_, " --full-search");
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
     session.type("\r");
     ASSERT_TRUE(session.wait_for_text("Is the layout correct?")) << session.screen_text();

@@ -6,58 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "program/processing.h"
 #include "random_deals.h"
-#include "scoped_setting.h"
-#include "search/exact_line.h"
-#include "search/search.h"
+#include "report_identity.h"
 #include "search_support.h"
 
 namespace {
-
-struct outcome {
-    std::string report;
-    std::string screen;
-    int north;
-    bool exact;
-};
-
-outcome analyse(const case_deal& deal, bool full_search) {
-    console_use_script("");
-    set_up_case(deal);
-    position_snapshot before = take_snapshot();
-    report result;
-    {
-        scoped_setting<bool> forced(full_search_forced, full_search);
-        result = processing();
-    }
-    EXPECT_TRUE(position_unchanged(before));
-    char text[512];
-    format_report(result, text, sizeof text);
-    std::string screen;
-    for (int row = 1; row <= screen_rows; row++) screen += console_row(row) + "\n";
-    screen += "cursor " + std::to_string(console_screen_column()) + "," + std::to_string(console_screen_row());
-    return {text, screen, result.tricks_north, result.exact};
-}
-
-bool goals_met(const case_deal& deal, int north) {
-    return north >= deal.goal_ns && deal.n_cards - north >= deal.goal_ew;
-}
 
 // The case through both ways; north is its exact count (-1 when not known,
 // then the full search's count stands in for it where the goals are met,
 // where the two agree). True when the exact way was taken.
 bool expect_same_report(const case_deal& deal, int north) {
-    outcome full = analyse(deal, true);
+    outcome full = analyse_as_program(deal, true);
     EXPECT_FALSE(full.exact) << "the full search was forced";
-    outcome fast = analyse(deal, false);
+    outcome fast = analyse_as_program(deal, false);
     EXPECT_EQ(fast.report, full.report);
     EXPECT_EQ(fast.screen, full.screen);
     if (north < 0) north = full.north;
-    bool exact_expected = deal.n_cards > 1 && goals_met(deal, north);
+    bool windows_open = deal.goal_ns + deal.goal_ew <= deal.n_cards + 1;
+    bool exact_expected = deal.n_cards > 1 && (goals_met(deal, north) || windows_open);
     EXPECT_EQ(fast.exact, exact_expected) << "exact count " << north;
-    if (fast.exact) {
+    if (fast.exact && goals_met(deal, north)) {
         EXPECT_EQ(fast.north, north);
     }
     return fast.exact;
@@ -129,7 +97,7 @@ TEST(ExactReportFullDeals, ExactReportIsTheFullSearchsReport) {
         if (bar == std::string::npos || text[0] == '#') continue;
         SCOPED_TRACE(text);
         std::string expected = text.substr(bar + 2);
-        outcome fast = analyse(parse_case(text.substr(0, bar)), false);
+        outcome fast = analyse_as_program(parse_case(text.substr(0, bar)), false);
         EXPECT_TRUE(fast.exact);
         EXPECT_EQ(fast.report, expected);
         std::string heading = console_row(5);

@@ -66,22 +66,16 @@ std::vector<int> cards(std::initializer_list<const char*> texts) {
 
 // ---- The Play section ----
 
-TEST(PbnPlay, TagsAndThePlaySectionOfEachGameByItsDealLine) {
+TEST(PbnPlay, ThePlaySectionOfEachGameByItsDealLine) {
     std::vector<pbn_play_game> games = read_pbn_plays(two_games);
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0].deal_line, 4);
-    EXPECT_EQ(games[0].board, "1");
-    EXPECT_EQ(games[0].dealer, "N");
-    EXPECT_EQ(games[0].vulnerable, "None");
-    EXPECT_EQ(games[0].contract, "3NT");
     EXPECT_TRUE(games[0].has_play);
     EXPECT_EQ(games[0].play_leader, 3);
     // Commentary, the ';' comment, the note and the annotations are no cards.
     EXPECT_EQ(games[0].play, (std::vector<std::string>{"H2", "HT", "HA", "H6", "S4", "SQ", "S7", "S5", "*"}));
     // The second Board tag starts the second game without a blank line.
     EXPECT_EQ(games[1].deal_line, 12);
-    EXPECT_EQ(games[1].board, "2");
-    EXPECT_EQ(games[1].contract, "4SX");
     EXPECT_FALSE(games[1].has_play);
     EXPECT_TRUE(games[1].play.empty());
 }

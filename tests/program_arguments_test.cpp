@@ -37,7 +37,7 @@ TEST(ProgramArguments, BothProgramsPrintTheirVersion) {
 TEST(ProgramArguments, TheAnalyserPrintsItsUsageOnHelpWithoutOpeningTheDialogue) {
     run_result help = run(std::string(DDANALYSE_BIN) + " --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: ddanalyse [--help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("usage: ddanalyse [--full-search] [--help | --version]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.out.find("Use the data from the last run?"), std::string::npos) << help.out;
 }
 
@@ -49,7 +49,7 @@ TEST(ProgramArguments, AnUnknownArgumentIsOneLineAndTheUsageOnStandardErrorWithS
         EXPECT_EQ(out_only.status, 2);
         run_result err = run(std::string(DDANALYSE_BIN) + " " + arguments + " 2>&1 >/dev/null");
         const std::string first = std::string(arguments).substr(0, std::string(arguments).find(' '));
-        EXPECT_EQ(err.out.rfind("ddanalyse: unknown argument '" + first + "'\nusage: ddanalyse [--help | --version]\n", 0),
+        EXPECT_EQ(err.out.rfind("ddanalyse: unknown argument '" + first + "'\nusage: ddanalyse [--full-search] [--help | --version]\n", 0),
                   0u)
             << err.out;
     }

@@ -51,15 +51,6 @@ void pbn_play_reader::on_tag(const std::string& name, const std::string& value, 
         current_.deal_line = line;
     } else if (name == "Board") {
         has_board_ = true;
-        current_.board = value;
-    } else if (name == "Dealer") {
-        current_.dealer = value;
-    } else if (name == "Vulnerable") {
-        current_.vulnerable = value;
-    } else if (name == "Contract") {
-        current_.contract = value;
-    } else if (name == "Declarer") {
-        current_.declarer = value;
     } else if (name == "Play") {
         current_.has_play = true;
         current_.play_leader = player_of(value);

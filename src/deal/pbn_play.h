@@ -1,7 +1,6 @@
-// What a PBN game says beyond its deal: the tags a hand record shows (Board,
-// Dealer, Vulnerable, Contract, Declarer) and the Play section, the cards as
-// played. A game ends at a blank line, or at a Board or Deal tag it already
-// has, as for pbn_reader; it is known by the line of its Deal tag.
+// The Play section of a PBN game, the cards as played, which pbn_reader
+// passes over. A game ends at a blank line, or at a Board or Deal tag it
+// already has, as for pbn_reader; it is known by the line of its Deal tag.
 //
 //   [Play "W"]
 //   SK S2 S3 SA
@@ -21,11 +20,6 @@
 
 struct pbn_play_game {
     int deal_line = 0;        // the line of the game's Deal tag
-    std::string board;        // tag values as written, empty when absent
-    std::string dealer;
-    std::string vulnerable;
-    std::string contract;
-    std::string declarer;
     bool has_play = false;    // the game has a Play tag
     int play_leader = -1;     // 0..3 from the Play tag, -1 without one (or a bad one)
     std::vector<std::string> play;  // the section's cards, "-" and "*" in row order, upper case

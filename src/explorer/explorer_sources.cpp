@@ -45,11 +45,15 @@ std::vector<explorer_game> games_from_pbn(std::string_view text, int* skipped) {
         game.deal = item.deal;
         if (item.declarer >= 0) game.declarer = item.declarer;
         if (item.strain >= 0) game.strain = item.strain;
+        auto tag = [&item](const char* name) {
+            const std::string* value = item.tag(name);
+            return value == nullptr ? std::string() : *value;
+        };
+        game.title = tag("Board").empty() ? "Game " + std::to_string(games.size() + 1) : "Board " + tag("Board");
+        game.dealer = tag("Dealer");
+        game.vulnerable = tag("Vulnerable");
+        game.contract = tag("Contract");
         const pbn_play_game& extra = extras[item.line];
-        game.title = extra.board.empty() ? "Game " + std::to_string(games.size() + 1) : "Board " + extra.board;
-        game.dealer = extra.dealer;
-        game.vulnerable = extra.vulnerable;
-        game.contract = extra.contract;
         game.has_play = extra.has_play;
         game.play_leader = extra.play_leader;
         game.play = extra.play;

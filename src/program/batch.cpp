@@ -79,7 +79,7 @@ private:
     };
 
     std::string solve(const batch_job& job, std::unique_ptr<solver::engine>* engine) {
-        if (job.error != nullptr) return "error=" + std::string(job.error) + " input_line=" + std::to_string(job.line) + "\n";
+        if (job.error != nullptr) return error_line(job) + "\n";
         if (options_.mode != batch_mode::report && *engine == nullptr)
             *engine = std::make_unique<solver::engine>(table_bytes_per_worker(workers_));
         auto start = std::chrono::steady_clock::now();
@@ -159,22 +159,13 @@ bool read_input(const std::string& name, const batch_options& options, pipeline*
         std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(problem));
         return false;
     }
-    batch_input input(options);
-    std::vector<batch_job> found;
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    for (ssize_t n; (n = getline(&buffer, &capacity, in)) >= 0;) {
-        std::string_view text(buffer, static_cast<size_t>(n));
-        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-        input.feed(text, &found);
-        for (const batch_job& job : found) jobs->add(job);
-        found.clear();
-    }
-    bool good = std::ferror(in) == 0;
-    if (!good) std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
-    std::free(buffer);
-    input.finish(&found);
-    for (const batch_job& job : found) jobs->add(job);
+    batch_input input(options, options.files.size() > 1 ? &name : nullptr);
+    int problem_reading = input.read_all(fileno(in), [jobs](const batch_job& job) { jobs->add(job); });
+    bool good = problem_reading == 0;
+    if (!good) std::fprintf(err, "ddsolve: cannot read %s: %s\n", name.c_str(), std::strerror(problem_reading));
+    if (input.unclosed_commentary() != 0)
+        std::fprintf(err, "ddsolve: %s: the commentary opened on line %d is not closed: the rest of the input was passed over\n",
+                     name.c_str(), input.unclosed_commentary());
     if (in != stdin) std::fclose(in);
     return good;
 }

@@ -1,8 +1,11 @@
 // The deals of one input, its lines in either form: case lines, and PBN
-// games or single Deal tag lines. Each gives a job: a deal to solve, or the
-// error of a bad line; blank lines and comments give none.
+// games or single Deal tag lines (once a PBN tag has come, every line is read
+// as PBN). Each gives a job: a deal to solve, or the error of a bad line or
+// game; blank lines and comments give none.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,25 +15,43 @@
 #include "program/batch.h"
 
 struct batch_job {
-    int line;           // the input line it comes from, from 1
-    const char* error;  // nullptr for a deal
-    case_deal deal;     // a PBN deal has goals 0 0
-    int declarer = -1;       // --play: the game's declarer
-    std::vector<int> play;   // --play: the cards of its Play section in playing order
+    int line;                  // the input line it comes from, from 1
+    const char* error;         // a reason of one word; nullptr for a deal
+    int card;                  // the card at fault for some errors, else 0
+    const std::string* input;  // the input's name where the batch reads several, else nullptr
+    case_deal deal;            // a PBN deal has goals 0 0
+    int declarer = -1;         // --play: the game's declarer
+    std::vector<int> play;     // --play: the cards of its Play section in playing order
 };
+
+// The output line of a job that is an error, without its line end:
+//   error=<reason> [card=<card>] [input_file=<name>] input_line=<n>
+std::string error_line(const batch_job& job);
 
 class batch_input {
 public:
-    explicit batch_input(const batch_options& options) : options_(options) {}
+    // name, where given, is named in every error line; it must outlive the
+    // jobs.
+    batch_input(const batch_options& options, const std::string* name) : options_(options), name_(name) {}
     // The next line of the input, without its line end.
     void feed(std::string_view text, std::vector<batch_job>* out);
+    // A line longer than the reader keeps.
+    void feed_too_long(std::vector<batch_job>* out);
     // The end of the input.
     void finish(std::vector<batch_job>* out);
+    // The whole input read from the file descriptor, each job given to add in
+    // input order; returns the errno of a failed read, else 0.
+    int read_all(int fd, const std::function<void(const batch_job&)>& add);
+    // After finish: the line where a PBN commentary opened that took the rest
+    // of the input, 0 when none did.
+    int unclosed_commentary() const { return pbn_.unclosed_commentary(); }
 
 private:
     void take_games(std::vector<batch_job>* out);
+    batch_job job_at(int line) const;
 
     const batch_options& options_;
+    const std::string* name_;
     pbn_reader pbn_;
     pbn_play_reader plays_;  // --play only
     std::vector<pbn_play_game> games_played_;

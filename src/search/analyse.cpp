@@ -5,6 +5,7 @@
 
 #include "deal/deal_preparation.h"
 #include "search/exact_line.h"
+#include "search/fall_report.h"
 #include "search/search.h"
 
 static analysis_hooks hooks;
@@ -52,7 +53,7 @@ void first_bounds(int* losable_player, int* losable_non_player) {
 // the player holds it, each trick led by the winner of the one before. Once a
 // goal has fallen the search leaves positions it never wrote or cards of
 // abandoned lines in the line; the report stops before the first such trick.
-static int legal_line_length() {
+int legal_line_length() {
     int holder[64];
     int held[100];
     for (int x = 0; x < 64; x++) holder[x] = cards_present[x];
@@ -103,9 +104,13 @@ static void find_count_and_line(const deal_setup& deal, report& result) {
     result.tricks_north = exact_report(deal);
     result.exact = result.tricks_north >= 0;
     if (!result.exact) {
-        result.tricks_north = search_count_and_line();
+        result.tricks_north = fall_report(deal, hooks.progress);
+        result.exact = result.tricks_north >= 0;
     } else if (n_cards_per_hand >= 7 && hooks.progress != nullptr) {
         hooks.progress(card.list, 4 * n_cards_per_hand - 24);
+    }
+    if (!result.exact) {
+        result.tricks_north = search_count_and_line();
     }
     result.line_length = legal_line_length();
     std::memcpy(result.line, card.list, sizeof result.line);

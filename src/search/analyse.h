@@ -43,5 +43,9 @@ void set_up_analysis(const deal_setup& deal, const goals& goal);
 // side, and the other side, may lose and still reach its goal.
 void first_bounds(int* losable_player, int* losable_non_player);
 
+// Cards of card.list, in whole tricks from the first, that are a legal play
+// of the deal laid in the position; the report prints those.
+int legal_line_length();
+
 // The report as one line: first_tricks=N north=N line=SA,HT,...
 void format_report(const report& result, char* out, int size);

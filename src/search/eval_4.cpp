@@ -10,7 +10,7 @@
 // any value 0..L is a sound answer for the winning side, so the b family's
 // value only has to exist (a -1 means the failed side's run ended: the winner
 // takes the rest), and it may not claim the winner's goal met beyond its bound.
-static int enter_b_family(int card_n, int length, int winner, int losable_winner) {
+int enter_b_family(int card_n, int length, int winner, int losable_winner) {
     int ret_tricks_won = eval_1b(card_n, length, winner, losable_winner, 0);
     if (!exact_b_family_entry) return ret_tricks_won;
     int L = n_cards_left_per_hand;

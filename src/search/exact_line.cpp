@@ -7,8 +7,6 @@
 bool full_search_forced = false;
 unsigned long long exact_queries = 0;
 
-namespace {
-
 // One engine for the program's life: its table is taken once, at the first
 // analysis that uses it, never inside a search.
 solver::engine& exact_engine() {
@@ -16,10 +14,11 @@ solver::engine& exact_engine() {
     return engine;
 }
 
-// A card code here (suit code + 1 for the Ace .. 13 for the Two) as the
-// engine writes it (suit index * 16 + rank 14 for the Ace .. 2 for the Two).
-std::uint16_t rank_bit(int x) { return static_cast<std::uint16_t>(1u << (15 - (x & 15))); }
 int engine_card(int x) { return solver::make_card(x >> 4, 15 - (x & 15)); }
+
+namespace {
+
+std::uint16_t rank_bit(int x) { return static_cast<std::uint16_t>(1u << (15 - (x & 15))); }
 
 // The play along the line, as the engine sees it: the position before the
 // card to choose, and the cards of the current trick in this program's codes.
@@ -123,7 +122,8 @@ solver::position engine_position(const deal_setup& deal) {
 }
 
 int exact_report(const deal_setup& deal) {
-    if (full_search_forced || n_tricks < 2) return -1;
+    // Goals that add up to more than the tricks cannot both be met.
+    if (full_search_forced || n_tricks < 2 || n_easy_tricks_ns + n_easy_tricks_ew > n_tricks) return -1;
     solver::engine& engine = exact_engine();
     engine.clear();
     solver::position start = engine_position(deal);

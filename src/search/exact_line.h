@@ -14,6 +14,13 @@ extern bool full_search_forced;
 // read by the benchmarks.
 extern unsigned long long exact_queries;
 
+// The engine of the exact ways, one for the program's life.
+solver::engine& exact_engine();
+
+// A card code here (suit code + 1 for the Ace .. 13 for the Two) as the
+// engine writes it (suit index * 16 + rank 14 for the Ace .. 2 for the Two).
+int engine_card(int x);
+
 // The deal's start as the engine takes it: every card in its hand, the
 // leader on lead, nothing won yet.
 solver::position engine_position(const deal_setup& deal);

@@ -66,6 +66,11 @@ int eval_4(signed char* legal_nonequiv_cards, int card_n, int length, int player
 int eval_4a(signed char* legal_nonequiv_cards, int card_n, int length, int player, int losable_player, int losable_non_player);
 int eval_4b(signed char* legal_nonequiv_cards, int card_n, int length, int player, int losable_player, int losable_non_player);
 
+// The b family's leader level as eval_4 enters it after a trick that took a
+// bound from 1 to 0: winner leads, bound losable_winner; the winning side's
+// tricks from here.
+int enter_b_family(int card_n, int length, int winner, int losable_winner);
+
 // Where eval_4 enters the b family, its value is made exact (a -1 of the b
 // family read as the winning side taking the rest, a spent bound capped).
 // On by default; tests turn it off to compare with the bare algorithm.
