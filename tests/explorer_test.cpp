@@ -258,6 +258,13 @@ TEST(Exploration, TheGamesOwnPlayIsLoadedAsTheLineToRedo) {
     EXPECT_EQ(state.line(), cards({"H2", "HT", "HA", "H6", "S7", "S5", "S4", "SQ"}));
     state.open(games[1]);
     EXPECT_STREQ(state.load_game_play(), "no_play_section");
+    // Without a Declarer tag, the Play tag's leader has the declarer on his right.
+    std::string text = two_games;
+    text.erase(text.find("[Declarer \"S\"]\n"), 15);
+    std::vector<explorer_game> without = games_from_pbn(text, nullptr);
+    EXPECT_EQ(without[0].declarer, 2);
+    text.replace(text.find("[Play \"W\"]"), 10, "[Play \"N\"]");
+    EXPECT_EQ(games_from_pbn(text, nullptr)[0].declarer, 3);
 }
 
 // ---- The session's keys and the screen ----

@@ -54,6 +54,8 @@ std::vector<explorer_game> games_from_pbn(std::string_view text, int* skipped) {
         game.vulnerable = tag("Vulnerable");
         game.contract = tag("Contract");
         const pbn_play_game& extra = extras[item.line];
+        // Without a Declarer tag the Play tag's leader tells who declares.
+        if (item.declarer < 0 && extra.play_leader >= 0) game.declarer = (extra.play_leader + 3) & 3;
         game.has_play = extra.has_play;
         game.play_leader = extra.play_leader;
         game.play = extra.play;
