@@ -27,6 +27,7 @@ void run_count_batch(benchmark::State& state, const std::string& file, int n_dea
     options.leader = 0;
     options.trumps = -1;
     options.files = {file};
+    options.progress = 0;  // no progress line among the figures
     std::FILE* out = std::fopen("/dev/null", "w");
     int status = 0;
     for (auto _ : state) status |= run_batch(options, out, stderr);

@@ -62,15 +62,21 @@ TEST(ConsoleKeys, BytesToKeyCodes) {
     }
 }
 
-TEST(ConsoleKeys, EndOfScriptEndsTheProgramWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            console_use_script("y");
-            read_key();
-            read_key();
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), "");
+// Input that stops is a failure unless the program has said that an end
+// is normal where it waits.
+TEST(ConsoleKeys, EndOfScriptEndsTheProgramWithTheStatusSet) {
+    for (int status : {-1, 0, 1}) {
+        SCOPED_TRACE(status);
+        EXPECT_EXIT(
+            {
+                if (status >= 0) console_set_end_of_input_status(status);
+                console_use_script("y");
+                read_key();
+                read_key();
+                std::exit(3);
+            },
+            testing::ExitedWithCode(status == 0 ? 0 : 1), "");
+    }
 }
 
 TEST(ConsoleKeys, NoKeysBeforeTheConsoleIsUsed) {
@@ -81,7 +87,7 @@ TEST(ConsoleKeys, NoKeysBeforeTheConsoleIsUsed) {
             read_key();
             std::exit(3);
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(1), "");
 }
 
 struct LineCase {

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace {
 
 std::string run(const std::string& command, int* status = nullptr) {
@@ -27,10 +29,7 @@ std::string run(const std::string& command, int* status = nullptr) {
     return output;
 }
 
-std::string make_temp_dir() {
-    char dir_template[] = "/tmp/ddconsole-XXXXXX";
-    return mkdtemp(dir_template) != nullptr ? dir_template : "";
-}
+std::string make_temp_dir() { return make_test_subfolder("console"); }
 
 // Keys from a pipe, output to a pipe: no escape sequences, only plain copies
 // of the 25 rows, and a clean end.
@@ -40,7 +39,7 @@ TEST(ConsoleProgram, PipedRunLeavesPlainScreenCopies) {
     int status = -1;
     const std::string output = run("cd " + dir + " && printf y | " + DDANALYSE_BIN + " 2>&1", &status);
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(output.find('\x1b'), std::string::npos);
     EXPECT_NE(output.find("\nError opening D_D_HAND.DAT for reading\nExiting program\n"), std::string::npos) << output;
     std::istringstream lines(output);
@@ -77,7 +76,8 @@ struct Pane {
 };
 
 // Starts the program in a pane of its own, after the shell command given,
-// answers with the keys of each step, and checks that it ended with status 0
+// answers with the keys of each step ("wait:<text>" waits for the text on the
+// screen instead), and checks that it ended with status 1
 // after the message, leaving the terminal in its ordinary modes. Gives the
 // directory it ran in, still there for the caller to look at and remove.
 void expect_clean_end(const std::string& before, const std::vector<std::string>& steps, const std::string& message,
@@ -88,7 +88,9 @@ void expect_clean_end(const std::string& before, const std::vector<std::string>&
     pane.enter();
     ASSERT_TRUE(pane.wait_for("status=", false)) << "the program did not clear the screen:\n" << pane.screen();
     for (const std::string& step : steps) {
-        if (step == "\r") {
+        if (step.rfind("wait:", 0) == 0) {
+            EXPECT_TRUE(pane.wait_for(step.substr(5))) << pane.screen();
+        } else if (step == "\r") {
             pane.enter();
         } else {
             pane.type(step);
@@ -98,8 +100,8 @@ void expect_clean_end(const std::string& before, const std::vector<std::string>&
     ASSERT_TRUE(pane.wait_for("status=")) << pane.screen();
     ASSERT_TRUE(pane.wait_for("icanon")) << pane.screen();
     const std::string after = pane.history();
-    EXPECT_NE(after.find("status=0"), std::string::npos) << after;
-    EXPECT_NE(after.find(message + "\nExiting program"), std::string::npos) << after;
+    EXPECT_NE(after.find("status=1"), std::string::npos) << after;
+    EXPECT_NE(after.find(message), std::string::npos) << after;
     EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
     EXPECT_EQ(after.find("-icanon"), std::string::npos) << after;
     EXPECT_NE(after.find(" echo "), std::string::npos) << after;
@@ -110,19 +112,23 @@ TEST(ConsoleProgram, MissingDealFileEndsCleanlyAndRestoresTheTerminal) {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     const std::string dir = make_temp_dir();
     ASSERT_FALSE(dir.empty());
-    expect_clean_end("", {"y"}, "Error opening D_D_HAND.DAT for reading", dir);
+    expect_clean_end("", {"y"}, "Error opening D_D_HAND.DAT for reading\nExiting program", dir);
     EXPECT_FALSE(std::filesystem::exists(dir + "/D_D_HAND.DAT"));
     std::filesystem::remove_all(dir);
 }
 
 // Beyond the file-size limit the save fails instead of the program being
-// killed by the signal: the message, a clean end and a working terminal, and
-// no temporary file left.
-TEST(ConsoleProgram, ASaveBeyondTheFileSizeLimitEndsCleanlyAndRestoresTheTerminal) {
+// killed by the signal: the message, the analysis of the deal kept, a clean
+// end with the failure in the status and a working terminal, and no
+// temporary file left.
+TEST(ConsoleProgram, ASaveBeyondTheFileSizeLimitIsReportedAndTheAnalysisGoesOn) {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     const std::string dir = make_temp_dir();
     ASSERT_FALSE(dir.empty());
-    expect_clean_end("ulimit -f 0; ", {"n1", "\r", "AKQJ", "yy"}, "Error opening data file for writing", dir);
+    expect_clean_end("ulimit -f 0; ",
+                     {"n1", "\r", "AKQJ", "yy", "wait:Error opening data file for writing", "ns0", "\r", "0", "\r",
+                      "wait:Again?", "n"},
+                     "Again?", dir);
     EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a file was left behind";
     std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,15 @@
 #include <vector>
 
 #include "command_run.h"
+#include "temp_folder.h"
+
+// Whether the programs are built with AddressSanitizer, whose run time takes
+// terabytes of address space and opens files of its own before main.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 
 struct ddsolve_run {
     std::string out;
@@ -18,10 +27,7 @@ struct ddsolve_run {
     int status;
 };
 
-// A path of its own for this process: ctest runs tests side by side.
-inline std::string temp_path(const std::string& name) {
-    return testing::TempDir() + "ddsolve_" + std::to_string(getpid()) + "_" + name;
-}
+inline std::string temp_path(const std::string& name) { return test_file("ddsolve_" + name); }
 
 inline std::string write_temp_file(const std::string& name, const std::string& text) {
     std::string path = temp_path(name);

@@ -99,7 +99,7 @@ const char good_report[] = "first_tricks=4 north=0 line=DQ,H7,SA,C8,S3,S8,H4,D4\
 // status 1; the inputs around it are still solved, in order.
 TEST(Ddsolve, AnInputThatCannotBeReadIsAnError) {
     const std::string good = write_temp_file("good.txt", good_line);
-    const std::string inputs[] = {temp_path("no_such_cases.txt"), testing::TempDir()};
+    const std::string inputs[] = {temp_path("no_such_cases.txt"), test_folder()};
     for (const std::string& bad : inputs) {
         SCOPED_TRACE(bad);
         ddsolve_run result = run_ddsolve_command("--no-time " + good + " " + bad + " " + good);

@@ -18,6 +18,7 @@
 #include "dealfile/deal_file.h"
 #include "dialogue/dialogue.h"
 #include "ordinary_user.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,9 +40,8 @@ std::string read_text(const std::string& name = deal_file_name) {
 class DealFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ddfile_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = make_test_subfolder("dealfile");
+        ASSERT_FALSE(dir_.empty());
         old_dir_ = fs::current_path();
         fs::current_path(dir_);
         console_use_script("");

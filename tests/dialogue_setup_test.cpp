@@ -299,21 +299,30 @@ void print_screen_at_exit() {
     });
 }
 
-TEST_F(DealSetup, ADealFileThatCannotBeWrittenEndsTheProgramAfterTheMessage) {
+// The save's failure does not lose the deal: after the message (its two
+// bells) the set-up screen is back and the dialogue goes on, as after a save.
+TEST_F(DealSetup, ADealFileThatCannotBeWrittenKeepsTheDealAndTheDialogueGoesOn) {
     // A directory in the deal file's place takes no deal.
     std::filesystem::create_directory("D_D_HAND.DAT");
-    EXPECT_EXIT(
-        {
-            start_script(one_card_keys.substr(0, one_card_keys.size() - 1) + "y");
-            print_screen_at_exit();
-            receive_input();
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "^bells=3\n\nError opening data file for writing\nExiting program\n+$");
+    deal_save_failed = false;
+    start_script(small_deal_keys + "yy" + "s" + "h" + "2\r" + "1\r");
+    ASSERT_TRUE(run_until_keys_run_out(receive_input));
+    screen expected = small_deal_layout(1);
+    expected.put(1, 22, layout_help)
+        .put(1, 23, "Who is on lead? South What suit is Trump? Hearts")
+        .put(1, 24, "What is the realistic goal for N-S ? 2")
+        .put(41, 24, "What is the realistic goal for E-W ? 1");
+    EXPECT_EQ(console_screen_text(), expected.text());
+    EXPECT_EQ(console_bell_count(), 5 + 2);
+    EXPECT_EQ(all_slots(), std::vector<int>(small_deal, small_deal + 52));
+    EXPECT_EQ(leader, 2);
+    EXPECT_EQ(trumps, 16);
+    EXPECT_TRUE(deal_save_failed);
     EXPECT_TRUE(std::filesystem::is_directory("D_D_HAND.DAT"));
+    deal_save_failed = false;
 }
 
-TEST_F(DealSetup, ADealFileThatIsNoFileEndsTheProgramWithoutWaitingForIt) {
+TEST_F(DealSetup, ADealFileThatIsNoFileEndsTheProgramWithStatusOneWithoutWaitingForIt) {
     ASSERT_EQ(mkfifo("D_D_HAND.DAT", 0644), 0);
     EXPECT_EXIT(
         {
@@ -323,7 +332,7 @@ TEST_F(DealSetup, ADealFileThatIsNoFileEndsTheProgramWithoutWaitingForIt) {
             receive_input();
             std::exit(3);
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "^bells=2\nUse the data from the last run\\? Yes\n\nError opening D_D_HAND.DAT for reading\nExiting program\n+$");
 }
 

@@ -15,6 +15,7 @@
 #include "deal/deal.h"
 #include "deal/deal_preparation.h"
 #include "dialogue/dialogue.h"
+#include "temp_folder.h"
 
 namespace dialogue_test {
 
@@ -144,9 +145,8 @@ class scratch_directory_test : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/dd_dialogue_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
+        directory_ = make_test_subfolder("dialogue");
+        ASSERT_FALSE(directory_.empty());
         std::filesystem::current_path(directory_);
     }
     void TearDown() override {

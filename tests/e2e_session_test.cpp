@@ -359,7 +359,7 @@ TEST_F(EndToEnd, AskingForTheLastRunWithoutADealFileEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, source_question_screen()));
     session.type("y");
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, no_deal_file_screen()));
-    EXPECT_EQ(session.exit_status(), 0);
+    EXPECT_EQ(session.exit_status(), 1);
 }
 
 TEST_F(EndToEnd, CtrlLAndAResizedTerminalDrawTheScreenAgainAndAnswerNothing) {
@@ -382,7 +382,7 @@ TEST_F(EndToEnd, CtrlLAndAResizedTerminalDrawTheScreenAgainAndAnswerNothing) {
     // The question is still open: neither Ctrl-L nor the resizes answered it.
     session.type("y");
     ASSERT_NO_FATAL_FAILURE(expect_screen(session, no_deal_file_screen()));
-    EXPECT_EQ(session.exit_status(), 0);
+    EXPECT_EQ(session.exit_status(), 1);
 }
 
 TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
@@ -429,10 +429,13 @@ TEST_F(EndToEnd, KeysTypedDuringTheSearchDoNotAnswerAgain) {
 
 class PipedInput : public scratch_directory_test {};
 
-TEST_F(PipedInput, EndOfInputAtAnyPromptEndsTheProgramWithStatusZero) {
+// Input that ends in the middle of the dialogue is a failure; at "Again?"
+// it is the normal end.
+TEST_F(PipedInput, EndOfInputEndsTheProgramWithStatusOneButAtAgainZero) {
     struct cut {
         std::string keys;
         const char* last_shown;  // the prompt that was waiting, as the screen copy shows it
+        int status = 1;
     };
     const std::string deal = small_deal_keys;
     const cut cuts[] = {
@@ -446,13 +449,16 @@ TEST_F(PipedInput, EndOfInputAtAnyPromptEndsTheProgramWithStatusZero) {
         {deal + "yysx", "South What suit is Trump?"},
         {deal + "yysh2", "What is the realistic goal for N-S ? 2"},
         {deal + "yysh2\r1", "What is the realistic goal for E-W ? 1"},
+        {deal + "yysh2\r1\r", "Again?", 0},
+        {deal + "yysh2\r1\rn", "Again?", 0},
+        {deal + "yysh2\r1\ry", "Use the data from the last run?"},
     };
     for (const cut& t : cuts) {
         SCOPED_TRACE(t.keys);
         write_text_file("keys", t.keys);
         int status = std::system(("timeout 60 " + shell_quoted(DDANALYSE_BIN) + " <keys >screen 2>&1").c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(WEXITSTATUS(status), t.status);
         EXPECT_NE(read_text_file("screen").find(t.last_shown), std::string::npos) << read_text_file("screen");
     }
 }
@@ -462,7 +468,7 @@ TEST_F(PipedInput, KeysAheadOfAgainAreKept) {
     write_text_file("keys", small_deal_keys + "yysh0\r0\r" + "y" + "n");
     int status = std::system(("timeout 60 " + shell_quoted(DDANALYSE_BIN) + " <keys >screen 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);  // the input ends at the count of the second deal
     const std::string screens = read_text_file("screen");
     const auto again = screens.find("Again?");
     ASSERT_NE(again, std::string::npos) << screens;

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace {
 
 std::string read_file(const std::filesystem::path& path) {
@@ -18,9 +20,8 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 TEST(Install, PutsTheProgramsAndTheirManualPagesUnderThePrefix) {
-    char prefix_template[] = "/tmp/ddinstall-XXXXXX";
-    ASSERT_NE(mkdtemp(prefix_template), nullptr);
-    const std::filesystem::path prefix = prefix_template;
+    const std::filesystem::path prefix = make_test_subfolder("install");
+    ASSERT_FALSE(prefix.empty());
     const std::string command = std::string("'") + DD_CMAKE_COMMAND + "' --install '" + DD_BUILD_DIR + "' --prefix '" +
                                 prefix.string() + "' >'" + (prefix / "log").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << read_file(prefix / "log");

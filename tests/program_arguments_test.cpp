@@ -35,10 +35,13 @@ TEST(ProgramArguments, BothProgramsPrintTheirVersion) {
 }
 
 TEST(ProgramArguments, TheAnalyserPrintsItsUsageOnHelpWithoutOpeningTheDialogue) {
-    run_result help = run(std::string(DDANALYSE_BIN) + " --help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: ddanalyse [--full-search] [--help | --version]\n", 0), 0u) << help.out;
-    EXPECT_EQ(help.out.find("Use the data from the last run?"), std::string::npos) << help.out;
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        run_result help = run(std::string(DDANALYSE_BIN) + " " + option);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("usage: ddanalyse [--full-search] [-h | --help | --version]\n", 0), 0u) << help.out;
+        EXPECT_EQ(help.out.find("Use the data from the last run?"), std::string::npos) << help.out;
+    }
 }
 
 TEST(ProgramArguments, AnUnknownArgumentIsOneLineAndTheUsageOnStandardErrorWithStatusTwo) {
@@ -49,7 +52,9 @@ TEST(ProgramArguments, AnUnknownArgumentIsOneLineAndTheUsageOnStandardErrorWithS
         EXPECT_EQ(out_only.status, 2);
         run_result err = run(std::string(DDANALYSE_BIN) + " " + arguments + " 2>&1 >/dev/null");
         const std::string first = std::string(arguments).substr(0, std::string(arguments).find(' '));
-        EXPECT_EQ(err.out.rfind("ddanalyse: unknown argument '" + first + "'\nusage: ddanalyse [--full-search] [--help | --version]\n", 0),
+        EXPECT_EQ(err.out.rfind("ddanalyse: unknown argument '" + first +
+                                    "'\nusage: ddanalyse [--full-search] [-h | --help | --version]\n",
+                                0),
                   0u)
             << err.out;
     }

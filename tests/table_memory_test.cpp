@@ -10,6 +10,7 @@
 
 #include "command_run.h"
 #include "search/table_memory.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ struct program_run {
 };
 
 program_run run_with_setting(const char* program, const char* value, const std::string& input_file) {
-    std::string err_file = testing::TempDir() + "table_memory_err_" + std::to_string(getpid()) + ".txt";
+    std::string err_file = test_file("table_memory_err.txt");
     std::string command = value == nullptr ? "env -u DD_TABLE_MEMORY " : std::string("env DD_TABLE_MEMORY='") + value + "' ";
     run_result run = run_command(command + program + " <" + input_file + " 2>" + err_file);
     return {run, read_all(err_file)};
@@ -120,7 +121,10 @@ TEST(TableMemory, DdsolveReportsTheSameUnderACapAndNotesAValueThatIsNoSize) {
         const char* note;  // "" for none
     };
     const Case settings[] = {
-        {"1M", ""},
+        {"1", "ddsolve: DD_TABLE_MEMORY=1 raised to 16M, the least the search's table takes\n"},
+        {"1K", "ddsolve: DD_TABLE_MEMORY=1K raised to 16M, the least the search's table takes\n"},
+        {"15M", "ddsolve: DD_TABLE_MEMORY=15M raised to 16M, the least the search's table takes\n"},
+        {"16M", ""},
         {"64M", ""},
         {"", ""},
         {"lots", "ddsolve: DD_TABLE_MEMORY=lots ignored: not a number of MiB, or of K, M or G (as 512M or 2G)\n"},
@@ -137,7 +141,7 @@ TEST(TableMemory, DdsolveReportsTheSameUnderACapAndNotesAValueThatIsNoSize) {
 
 TEST(TableMemory, DdanalyseNotesAValueThatIsNoSizeBeforeItStarts) {
     program_run noted = run_with_setting(DDANALYSE_BIN, "2X", "/dev/null");
-    EXPECT_EQ(noted.run.status, 0);
+    EXPECT_EQ(noted.run.status, 1);  // the input ends at the first question
     EXPECT_EQ(noted.err, "ddanalyse: DD_TABLE_MEMORY=2X ignored: not a number of MiB, or of K, M or G (as 512M or 2G)\n");
 }
 

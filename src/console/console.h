@@ -22,7 +22,9 @@ constexpr int screen_rows = 25;
 void console_start(const char* program = "ddanalyse");
 
 // Draws the final screen (or writes its plain copy), restores the terminal and
-// ends the program with this status.
+// ends the program with this status. Whenever a write to standard output
+// fails, the program ends at once instead, with one line on standard error
+// naming the error and exit status 1.
 [[noreturn]] void console_exit(int status);
 
 // Brings the terminal up to date with the screen model; when standard output
@@ -69,9 +71,14 @@ void stdout_printf(const char* format, ...) __attribute__((format(printf, 1, 2))
 // cursor, editing or function key as 0 followed, at the next call, by its
 // second code (Up 72, Down 80, Left 75, Right 77, Home 71, End 79, PgUp 73,
 // PgDn 81, Ins 82, Del 83, F1-F10 59-68, F11 133, F12 134, any other 1).
-// At end of input the program ends cleanly with exit status 0. At a terminal
-// Ctrl-L is no key: it draws the whole screen again, and the next key is read.
+// At end of input the program ends cleanly, with the status set below. At a
+// terminal Ctrl-L is no key: it draws the whole screen again, and the next
+// key is read.
 int read_key();
+
+// The exit status when the keys run out: 1 until the program says that an
+// end is normal where it waits (input that stops mid-question is a failure).
+void console_set_end_of_input_status(int status);
 
 // Throws away the keys typed at a terminal and not yet read, so that a key
 // pressed during a long search cannot answer the question that follows it.

@@ -38,7 +38,8 @@ void console_redraw();
 bool console_keys_from_terminal();
 // Drops the bytes a terminal holds that were typed and not yet read.
 void console_drop_typed_keys();
-// Ends the program as at end of input (the test's handler, or exit status 0).
+// Ends the program as at end of input (the test's handler, or the status
+// the program set).
 [[noreturn]] void console_input_ended();
 
 // Backspace echo: the cell before the cursor (the end of the previous row at

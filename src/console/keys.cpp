@@ -19,6 +19,7 @@ constexpr int ctrl_l = 12;
 constinit const char* script_at = "";
 using end_of_input_handler = void (*)();
 constinit end_of_input_handler end_handler = nullptr;
+constinit int end_of_input_status = 1;
 constinit int pushed_back = console_timeout;  // a byte read ahead after a lone Esc
 constinit int pending_second = -1;            // second code of an extended key
 constinit bool after_cr = false;              // a LF right after a CR is the same Enter
@@ -121,9 +122,11 @@ void console_use_script(const char* keys) {
 
 void console_on_end_of_input(void (*handler)()) { end_handler = handler; }
 
+void console_set_end_of_input_status(int status) { end_of_input_status = status; }
+
 void console_input_ended() {
     if (end_handler != nullptr) end_handler();
-    console_exit(0);
+    console_exit(end_of_input_status);
 }
 
 int read_key() {

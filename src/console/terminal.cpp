@@ -20,6 +20,7 @@ namespace {
 constexpr int escape_wait_ms = 40;
 constexpr long flush_interval_ns = 40'000'000;
 
+constinit const char* program_name = "ddanalyse";  // in the messages of its ends
 constinit bool keys_from_terminal = false;
 constinit bool drawing = false;  // standard output is a terminal
 constinit bool terminal_held = false;
@@ -34,12 +35,18 @@ constinit timespec last_flush = {};
 
 constinit char out_buffer[8192] = {};
 constinit int out_length = 0;
+// The first error of a write to standard output; the program ends on it at
+// the next safe point (a write may run in a signal handler).
+constinit volatile sig_atomic_t output_error = 0;
 
 void write_all(int fd, const char* text, size_t length) {
     while (length > 0) {
         ssize_t written = write(fd, text, length);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
+        if (written <= 0) {
+            if (fd == STDOUT_FILENO && output_error == 0) output_error = written < 0 ? errno : EIO;
+            return;
+        }
         text += written;
         length -= static_cast<size_t>(written);
     }
@@ -213,11 +220,19 @@ void on_resize(int) {
     errno = saved_errno;
 }
 
-void check_size(const char* program) {
+// A screen that cannot be written is no run: the program ends with status 1.
+void end_if_output_failed() {
+    if (output_error == 0) return;
+    give_back_terminal();
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program_name, std::strerror(output_error));
+    std::exit(1);
+}
+
+void check_size() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
     if (size.ws_col >= screen_columns && size.ws_row >= screen_rows) return;
-    std::fprintf(stderr, "%s needs an 80x25 terminal; this one is %dx%d.\n", program, size.ws_col, size.ws_row);
+    std::fprintf(stderr, "%s needs an 80x25 terminal; this one is %dx%d.\n", program_name, size.ws_col, size.ws_row);
     std::exit(1);
 }
 
@@ -226,7 +241,8 @@ void check_size(const char* program) {
 void console_start(const char* program) {
     keys_from_terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_modes) == 0;
     drawing = isatty(STDOUT_FILENO);
-    if (drawing) check_size(program);
+    program_name = program;
+    if (drawing) check_size();
     console_mode = console_backend::started;
     if (!keys_from_terminal && !drawing) return;
     terminal_held = true;
@@ -281,6 +297,7 @@ void console_flush() {
         flushing = 1;
     }
     clock_gettime(CLOCK_MONOTONIC, &last_flush);
+    end_if_output_failed();
 }
 
 void console_redraw() {
@@ -310,6 +327,7 @@ void console_record_screen() {
     } else {
         std::string text = console_screen_text();
         write_all(STDOUT_FILENO, text.data(), text.size());
+        end_if_output_failed();
     }
 }
 

@@ -7,6 +7,8 @@
 
 const char deal_file_damaged_msg[] = "Deal file D_D_HAND.DAT is damaged";
 
+bool deal_save_failed = false;
+
 namespace {
 
 // The search needs every hand full; a hand left with Esc is refused.
@@ -47,10 +49,9 @@ int read_number(int low, int high, int none) {
     return value;
 }
 
-[[noreturn]] void end_with_message(const char* text) {
+void show_for_a_while(const char* text) {
     stdout_write(text);
     delay_ms(5000);
-    console_exit(0);
 }
 
 // The deal of the last run; a damaged file leaves the count at 0, so the
@@ -59,14 +60,10 @@ void load_deal() {
     switch (read_file()) {
     case deal_file_status::ok: return;
     case deal_file_status::damaged: print_error_msg(deal_file_damaged_msg); return;
-    default: end_with_message("\a\a\nError opening D_D_HAND.DAT for reading\nExiting program\n");
+    default:
+        show_for_a_while("\a\a\nError opening D_D_HAND.DAT for reading\nExiting program\n");
+        console_exit(1);
     }
-}
-
-void save_deal() {
-    if (write_file() == deal_file_status::ok) return;
-    clear_window();
-    end_with_message("\a\a\nError opening data file for writing\nExiting program\n");
 }
 
 bool hands_full() {
@@ -85,6 +82,23 @@ void show_layout() {
         print_hand(hands + mult13[p], n_cards_per_hand, 4);
     }
     set_window(1, 1, 80, 25);
+}
+
+const char entered_note[] = "All Hands have been \r\nentered properly\r\n";
+const char layout_explanation[] = "Enter < Y > or < Enter > for yes,any other key > for no\r\n";
+
+// A failed save keeps the deal: after the message the set-up screen comes
+// back, and the conversation goes on with the lead question on row 23.
+void save_deal() {
+    if (write_file() == deal_file_status::ok) return;
+    deal_save_failed = true;
+    clear_window();
+    show_for_a_while("\a\a\nError opening data file for writing\n");
+    clear_window();
+    console_write(entered_note);
+    show_layout();
+    move_cursor(1, 22);
+    console_write(layout_explanation);
 }
 
 void enter_hands_by_keyboard() {
@@ -134,12 +148,13 @@ void receive_input() {
             }
         }
         deal_derive_counts();
-        console_write("All Hands have been \r\nentered properly\r\n");
+        console_write(entered_note);
         deal_derive_holdings();
         show_layout();
 
         move_cursor(1, 22);
-        console_write("Enter < Y > or < Enter > for yes,any other key > for no\r\nIs the layout correct?\a ");
+        console_write(layout_explanation);
+        console_write("Is the layout correct?\a ");
         short_hand_refused = false;
         if (read_yes()) {
             if (!hands_full()) {

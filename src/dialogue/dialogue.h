@@ -19,6 +19,10 @@ extern int error_msg;
 // Returns with the deal prepared for the search.
 void receive_input();
 
+// Whether a save of the deal failed in this run: the deal stayed in memory
+// and the conversation went on, and the program's end reports the failure.
+extern bool deal_save_failed;
+
 // The note on the message line when the deal file holds no valid deal.
 extern const char deal_file_damaged_msg[];
 

@@ -19,12 +19,14 @@ struct batch_options {
     int jobs = 0;                    // deals solved at once; 0 for one per core
     bool times = true;               // each line ends in ms=<time>
     bool full_search = false;        // the report by the whole search, also where the exact count would do
+    int progress = -1;               // the progress line: 1 always, 0 never, -1 where err is a terminal
     int leader = -1;                 // for PBN games without a Declarer tag: 0..3, -1 none
     int trumps = -2;                 // for PBN games without a Contract: suit code, -1 no trumps, -2 none
     std::vector<std::string> files;  // "-" is standard input; none reads standard input
 };
 
 // Solves every deal of the inputs and writes one line per deal or bad line
-// to out; inputs that cannot be read are named on err. Returns the exit
-// status: 0 when all was good, else 1.
+// to out; inputs that cannot be read are named on err, and so is what stops
+// the batch early: a write to out that fails, or no memory for one engine.
+// Returns the exit status: 0 when all was good, else 1.
 int run_batch(const batch_options& options, std::FILE* out, std::FILE* err);

@@ -31,11 +31,15 @@ void print_runtime(long runtime) {
     console_printf("\r\nThe runtime was:\r\n%ld.%02ld seconds\r\n", runtime / 100, runtime % 100);
 }
 
+int run_exit_status() { return deal_save_failed ? 1 : 0; }
+
 bool ask_again() {
     console_write("\r\n\nAgain? \a ");
     console_record_screen();
     discard_typeahead();  // keys typed during the search are no answer
+    console_set_end_of_input_status(run_exit_status());  // input may end here
     getinput(input);
+    console_set_end_of_input_status(1);
     input[0] = static_cast<signed char>(upcase(static_cast<char>(input[0])));
     if (input[0] != 'Y' && input[0] != 13) return false;
     console_write("Yes");
@@ -58,5 +62,5 @@ int run_cycle() {
         print_runtime(runtime_between(t1, t2));
         if (!ask_again()) done = 1;
     }
-    return 0;
+    return run_exit_status();
 }

@@ -11,7 +11,11 @@ void terminate();
 long runtime_between(const time_of_day& t1, const time_of_day& t2);
 void print_runtime(long runtime);
 
-// Asks "Again?"; true for Y, y or Enter.
+// The exit status of the run so far: 1 once a save of the deal failed.
+int run_exit_status();
+
+// Asks "Again?"; true for Y, y or Enter. The end of input there is a
+// normal end.
 bool ask_again();
 
 // Runs analyses until the user declines another; returns the exit status.

@@ -4,12 +4,14 @@
 
 const char ddsolve_synopsis[] =
     "usage: ddsolve [--count | --table | --cards | --play] [-j N] [--leader X]\n"
-    "               [--trumps Y] [--no-time] [--full-search] [FILE...]\n"
+    "               [--trumps Y] [--no-time] [--full-search] [--progress | --quiet]\n"
+    "               [FILE...]\n"
     "       ddsolve --help | --version\n";
 
 const char ddsolve_help[] =
     "usage: ddsolve [--count | --table | --cards | --play] [-j N] [--leader X]\n"
-    "               [--trumps Y] [--no-time] [--full-search] [FILE...]\n"
+    "               [--trumps Y] [--no-time] [--full-search] [--progress | --quiet]\n"
+    "               [FILE...]\n"
     "Solves deals double dummy, one output line per deal, from the FILEs in turn\n"
     "or standard input ('-' or no FILE).\n"
     "\n"
@@ -44,6 +46,11 @@ const char ddsolve_help[] =
     "  --full-search   the report by the search of the whole play, also where\n"
     "                  exact values give it (the same report, found more\n"
     "                  slowly; for comparisons).\n"
+    "  --progress      the progress line on standard error (lines done, of how\n"
+    "                  many when every input is a file, deals per second, time\n"
+    "                  left), also where it is no terminal; by default it shows\n"
+    "                  only on a terminal. It is erased at the end.\n"
+    "  --quiet         no progress line.\n"
     "  -h, --help      this text.\n"
     "  --version       the program's version.\n"
     "\n"
@@ -80,11 +87,17 @@ const char ddsolve_help[] =
     "contract_empty, game_passed_out, line_too_long, nul_byte.\n"
     "\n"
     "Environment: DD_TABLE_MEMORY caps the memory of the report mode's table, in\n"
-    "MiB or with K, M or G (see ddanalyse).\n"
+    "MiB or with K, M or G, at least 16M (see ddanalyse).\n"
     "\n"
-    "Exit status: 0 when every deal was solved; 1 when a line was bad or an\n"
-    "input could not be read (named on standard error); 2 for a bad command\n"
-    "line (the usage on standard error).\n";
+    "Memory: each thread's engine takes a table sized for the deal, 4 MiB up to\n"
+    "10 cards a hand, 16, 64 and 256 MiB for 11, 12 and 13, within 2 GiB for\n"
+    "all and within what the process may have (its address-space and cgroup\n"
+    "limits, the memory available): fewer threads or smaller tables when short.\n"
+    "\n"
+    "Exit status: 0 when every deal was solved; 1 when a line was bad, an input\n"
+    "could not be read, standard output could not be written, or not even one\n"
+    "engine could have memory (each named on standard error);\n"
+    "2 for a bad command line (the usage on standard error).\n";
 
 namespace {
 
@@ -182,11 +195,16 @@ command read_command_line(int argc, const char* const* argv) {
             options.times = false;
         } else if (arg == "--full-search") {
             options.full_search = true;
+        } else if (arg == "--progress" || arg == "--quiet") {
+            int progress = arg == "--progress" ? 1 : 0;
+            if (options.progress == 1 - progress) return fail("only one of --progress and --quiet");
+            options.progress = progress;
         } else {
             return fail("unknown option " + std::string(argv[i]));
         }
         if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--play" || arg == "--no-time" || arg == "--full-search" || arg == "--"))
             return fail(arg + " takes no value");
+        if (has_inline && (arg == "--progress" || arg == "--quiet")) return fail(arg + " takes no value");
     }
     return result;
 }

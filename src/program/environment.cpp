@@ -11,6 +11,11 @@ void take_table_memory_setting(const char* program) {
     if (text == nullptr || *text == '\0') return;
     std::size_t bytes = 0;
     if (parse_memory_size(text, &bytes)) {
+        if (bytes < least_table_memory) {
+            bytes = least_table_memory;
+            std::fprintf(stderr, "%s: DD_TABLE_MEMORY=%s raised to %zuM, the least the search's table takes\n", program,
+                         text, least_table_memory >> 20);
+        }
         set_table_memory_cap(bytes);
         return;
     }
