@@ -1,6 +1,8 @@
-// The engine on the 100 full deals of dd_full.txt: the count and the table of
-// 20 results per deal on one thread (each deal with a cleared table), and a
-// batch of counts on one thread against all cores, one engine per thread.
+// The engine on the 100 full deals of dd_full.txt: the node signature; the
+// count and the table of 20 results per deal on one thread (each deal with a
+// cleared table); one deal's table spread over threads, timed and replayed
+// in nodes; and a batch of counts on one thread against all cores, one
+// engine per thread.
 // The options argument turns techniques off, to measure what each pays:
 // bit 0 partition, bit 1 quick tricks, bit 2 move ordering, bit 3 the fourth
 // hand's lookups (15 = all on); with one off, only the first deals (the
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/solver_signature.h"
 #include "../tests/solver_support.h"
 #include "full_deals.h"
 #include "deal/case_line.h"
@@ -120,6 +123,82 @@ void BM_solver_table(benchmark::State& state) {
     report_work(state, engine, deals.size());
 }
 
+// Arg: threads (0 for table_threads()). One deal's table spread over the
+// threads, deal by deal over the first 30 deals, each from fresh engines.
+void BM_solver_table_threads(benchmark::State& state) {
+    int n_threads = static_cast<int>(state.range(0));
+    if (n_threads == 0) n_threads = solver::table_threads();
+    std::vector<full_deal> deals = first_deals(30);
+    std::vector<double> ms;
+    int wrong = 0;
+    for (auto _ : state) {
+        ms.clear();
+        for (const full_deal& d : deals) {
+            solver::engine own;
+            auto start = clock_type::now();
+            solver::deal_table t =
+                solver::table_on_threads(own, d.start, n_threads, solver::table_bytes_for_threads(n_threads));
+            ms.push_back(ms_since(start));
+            int declarer = (d.start.trick_leader + 3) & 3;
+            int mine = t.tricks[d.start.trumps][declarer];
+            wrong += ((declarer & 1) == 0 ? mine : 13 - mine) != d.north;
+        }
+    }
+    report_times(state, ms);
+    state.counters["threads"] = n_threads;
+    state.counters["wrong"] = wrong;
+}
+
+// Arg: threads. The same spread of a table's 20 counts replayed on one
+// thread in nodes rather than time, so that a busy machine does not blur
+// it: each count goes to the engine that is free first (as the threads take
+// them), its cost the nodes it takes there; the deal's critical path is the
+// busiest engine's nodes. Reports the median ratio of that path to the
+// nodes of the deal's table on one engine (the first 30 deals), and the
+// median time of the one-engine table times that ratio. The counts start
+// from the estimate rather than a partner's count.
+void BM_solver_table_threads_in_nodes(benchmark::State& state) {
+    int n_threads = static_cast<int>(state.range(0));
+    std::vector<full_deal> deals = first_deals(30);
+    std::vector<double> ratios;
+    std::vector<double> scaled_ms;
+    for (auto _ : state) {
+        ratios.clear();
+        scaled_ms.clear();
+        for (const full_deal& d : deals) {
+            solver::engine one;
+            auto start = clock_type::now();
+            benchmark::DoNotOptimize(one.table(d.start));
+            double one_ms = ms_since(start);
+            double one_nodes = static_cast<double>(one.stats().nodes);
+            std::vector<std::unique_ptr<solver::engine>> engines;
+            std::vector<double> busy(static_cast<size_t>(n_threads), 0);
+            for (int i = 0; i < n_threads; i++)
+                engines.push_back(std::make_unique<solver::engine>(solver::table_bytes_for_threads(n_threads)));
+            static const int leaders[4] = {1, 3, 2, 0};
+            for (int k = 0; k < 20; k++) {
+                size_t free = static_cast<size_t>(std::min_element(busy.begin(), busy.end()) - busy.begin());
+                solver::engine& e = *engines[free];
+                solver::position q = d.start;
+                q.trumps = k / 4;
+                q.trick_leader = leaders[k % 4];
+                q.ns_tricks_won = 0;
+                std::uint64_t before = e.stats().nodes;
+                benchmark::DoNotOptimize(e.ns_tricks(q));
+                busy[free] += static_cast<double>(e.stats().nodes - before);
+            }
+            double ratio = *std::max_element(busy.begin(), busy.end()) / one_nodes;
+            ratios.push_back(ratio);
+            scaled_ms.push_back(one_ms * ratio);
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(scaled_ms.begin(), scaled_ms.end());
+    state.counters["median_path_ratio"] = ratios[ratios.size() / 2];
+    state.counters["median_scaled_ms"] = scaled_ms[scaled_ms.size() / 2];
+    state.counters["threads"] = n_threads;
+}
+
 // Arg: a deal's line number in dd_full.txt. All 20 (strain, leader) counts
 // of that deal, each with a cleared table, then its table of 20 results: the
 // worst cases, where one count can take seconds.
@@ -194,6 +273,16 @@ void BM_solver_batch(benchmark::State& state) {
     state.counters["wrong"] = wrong.load();
 }
 
+// The node signature (tests/solver_signature.h): the figure each engine
+// commit that changes the search states, and the test pins.
+void BM_solver_node_signature(benchmark::State& state) {
+    node_signature_result r;
+    for (auto _ : state) r = node_signature(std::string(DD_REFERENCE_DIR) + "/dd_full.txt");
+    state.counters["nodes"] = static_cast<double>(r.nodes);
+    state.counters["probes"] = static_cast<double>(r.probes);
+}
+
+BENCHMARK(BM_solver_node_signature)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_count)
     ->ArgNames({"options", "deals"})
     ->Args({15, 100})
@@ -210,6 +299,8 @@ BENCHMARK(BM_solver_table)
     ->Args({15, 10})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_table_threads)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_solver_table_threads_in_nodes)->ArgName("threads")->Arg(15)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_deal_combinations)->ArgName("deal")->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_solver_batch)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 

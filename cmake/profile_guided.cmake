@@ -63,6 +63,6 @@ function(dd_pgo_build)
       COMPILE_OPTIONS "-fprofile-use=${profile};-fprofile-prefix-path=${CMAKE_BINARY_DIR};-Werror=missing-profile"
       OBJECT_DEPENDS ${pgo_dir}/trained)
     add_dependencies(ddcore dd_pgo_profile)
-    message(STATUS "The engine is optimised by the profile of a training run (-DDD_PGO=OFF builds it without)")
+    message(STATUS "The engine is optimised by the profile of a training run (-DDD_PGO=ON)")
   endif()
 endfunction()

@@ -68,6 +68,36 @@ TEST(SolverTable, EveryEntryEqualsASingleCount) {
     }
 }
 
+bool same_table(const solver::deal_table& a, const solver::deal_table& b) {
+    for (int strain = 0; strain < 5; strain++)
+        for (int declarer = 0; declarer < 4; declarer++)
+            if (a.tricks[strain][declarer] != b.tricks[strain][declarer]) return false;
+    return true;
+}
+
+// Spread over threads, a table is the one thread's, whatever the number of
+// threads (more than the 20 results too), on random deals of every size
+// and on the first full reference deals.
+TEST(SolverTable, OnThreadsEqualsOneThread) {
+    deal_stream stream{778};
+    std::vector<solver::position> deals;
+    for (int i = 0; i < 60; i++) deals.push_back(engine_position(stream.deal(1 + i % 10, false)));
+    std::vector<reference_case> full = read_reference("dd_full.txt");
+    deals.push_back(engine_position(parse_case(full.at(0).text)));
+    solver::engine one(std::size_t{32} << 20);
+    solver::engine own(std::size_t{32} << 20);
+    int i = 0;
+    for (const solver::position& p : deals) {
+        one.clear();
+        solver::deal_table expected = one.table(p);
+        int threads = 2 + i++ % 24;
+        solver::deal_table t = solver::table_on_threads(own, p, threads, std::size_t{32} << 20);
+        EXPECT_TRUE(same_table(t, expected)) << "deal " << i << " on " << threads << " threads";
+    }
+    one.clear();
+    EXPECT_TRUE(same_table(solver::table_on_threads(deals[59]), one.table(deals[59])));
+}
+
 // The best card's value is the count, and each card's value the count of the
 // position after it, asked of another engine.
 void check_card_values(solver::engine& engine, solver::engine& other, const solver::position& p) {

@@ -142,11 +142,11 @@ private:
     };
     enum class failure { none, output, memory, no_thread };
 
-    std::string solve(const batch_job& job, solver::engine* engine) {
+    std::string solve(const batch_job& job, solver::engine* engine, int threads) {
         if (job.error != nullptr) return error_line(job) + "\n";
         auto start = std::chrono::steady_clock::now();
         std::string line = options_.mode == batch_mode::play ? play_line(job, engine)
-                                                             : solve_in_mode(options_.mode, job.deal, engine);
+                                                             : solve_in_mode(options_.mode, job.deal, engine, threads);
         auto stop = std::chrono::steady_clock::now();
         if (options_.times)
             line += " ms=" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count());
@@ -194,23 +194,33 @@ private:
         sized_engine engine;
         for (;;) {
             queued next{};
+            int spare = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 ready_.wait(lock, [this] { return !queue_.empty() || reading_done_ || failure_ != failure::none; });
                 if (queue_.empty() || failure_ != failure::none) return;
                 next = queue_.front();
                 queue_.pop_front();
+                // A table with no deal waiting behind it spreads over the
+                // workers that are idle (one deal, or the last of a batch).
+                busy_++;
+                if (options_.mode == batch_mode::table && queue_.empty()) spare = workers_ - busy_ - lent_;
+                lent_ += spare;
             }
             bool engine_needed = next.job.error == nullptr && options_.mode != batch_mode::report;
             if (engine_needed && !engine.fit(std::min(table_bytes_, table_bytes_for_deal(next.job.deal.n_cards)))) {
                 // This thread gives its job to the others and ends.
                 std::lock_guard<std::mutex> lock(mutex_);
+                busy_--;
+                lent_ -= spare;
                 queue_.push_front(next);
                 ready_.notify_one();
                 return;
             }
-            std::string line = solve(next.job, engine.engine.get());
+            std::string line = solve(next.job, engine.engine.get(), 1 + spare);
             std::lock_guard<std::mutex> lock(mutex_);
+            busy_--;
+            lent_ -= spare;
             if (next.job.error != nullptr) all_good_ = false;
             finished_[next.seq] = std::move(line);
             write_due();
@@ -233,6 +243,8 @@ private:
     long next_seq_ = 0;
     long next_to_write_ = 0;
     bool reading_done_ = false;
+    int busy_ = 0;  // workers solving a deal
+    int lent_ = 0;  // idle workers' cores lent to a table's threads
     bool all_good_ = true;
 };
 

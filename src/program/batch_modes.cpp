@@ -26,11 +26,12 @@ static std::string count_line(const case_deal& deal, solver::engine* engine) {
     return "north=" + std::to_string(engine->ns_tricks(engine_position(deal)));
 }
 
-static std::string table_line(const case_deal& deal, solver::engine* engine) {
+static std::string table_line(const case_deal& deal, solver::engine* engine, int threads) {
     static const char* const strains[] = {"S", "H", "D", "C", "NT"};
     static const int strain_order[] = {4, 0, 1, 2, 3};
     static const char declarers[] = "NESW";
-    solver::deal_table table = engine->table(engine_position(deal));
+    solver::deal_table table =
+        solver::table_on_threads(*engine, engine_position(deal), threads, solver::table_bytes_for_threads(threads));
     std::string text;
     for (int declarer = 0; declarer < 4; declarer++)
         for (int strain : strain_order) {
@@ -80,11 +81,11 @@ std::string play_line(const batch_job& job, solver::engine* engine) {
            " defence_cost=" + std::to_string(defence_cost);
 }
 
-std::string solve_in_mode(batch_mode mode, const case_deal& deal, solver::engine* engine) {
+std::string solve_in_mode(batch_mode mode, const case_deal& deal, solver::engine* engine, int threads) {
     switch (mode) {
     case batch_mode::report: return report_line(deal);
     case batch_mode::count: return count_line(deal, engine);
-    case batch_mode::table: return table_line(deal, engine);
+    case batch_mode::table: return table_line(deal, engine, threads);
     case batch_mode::cards: return cards_line(deal, engine);
     case batch_mode::play: break;  // play_line, which needs the job's cards
     }

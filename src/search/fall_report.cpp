@@ -47,6 +47,7 @@ struct level {
     signed char* lists;  // the trick's option lists, 16 a hand; a follower's own from its start
     int n_options;
     standing where;
+    int suit_of_lists = -1;  // a leader's: the suit its followers' lists were built for
 };
 
 // What follows a card: a plain level, the b family's entry, or the last
@@ -119,9 +120,11 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    // The last tricks are searched as the full search does: there it costs
-    // less than asking the engine.
-    static constexpr int searched_tricks = 6;
+    // The last seven tricks are searched as the full search searches them:
+    // there that costs less than asking the engine (on the hardest full
+    // deals measured about a third less; a tenth of a trick's search or
+    // more before it, and the easy deals slow down).
+    static constexpr int searched_tricks = 7;
     bool searched_here(const level& l) const {
         return (l.card_n & 3) == 0 && n_cards_left_per_hand <= searched_tricks;
     }
@@ -189,8 +192,11 @@ auto fall_search::through_card(level& l, int j, int losable_player, standing aft
     int seat = card_n & 3;
     int tricks_left = n_cards_left_per_hand;
     if (seat == 0) {
-        for (int k = 1; k <= 3; k++)
-            options[card_n + k] = get_card_play_options_suit_led((l.player + k) & 3, x & 240, l.lists + 16 * k);
+        if ((x & 240) != l.suit_of_lists) {
+            for (int k = 1; k <= 3; k++)
+                options[card_n + k] = get_card_play_options_suit_led((l.player + k) & 3, x & 240, l.lists + 16 * k);
+            l.suit_of_lists = x & 240;
+        }
         current_winning_card[card_n] = static_cast<signed char>(x);
     } else {
         current_winning_card[card_n] = static_cast<signed char>(beats(current_winning_card[card_n - 1], x, trumps));

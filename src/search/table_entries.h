@@ -116,6 +116,7 @@ struct alignas(32) short_entry {
 
     void write_line(std::uint64_t held, signed char* line_of_play, int length) const {
         using namespace short_bits;
+        if (length == 0) return;
         signed char card_at[64];
         cards_by_place(held, card_at);
         std::uint64_t bits[3] = {line[0], line[1], high >> line_tail_at & low_bits(line_tail_bits)};
@@ -169,6 +170,7 @@ struct alignas(64) long_entry {
 
     void write_line(std::uint64_t held, signed char* line_of_play, int length) const {
         using namespace long_bits;
+        if (length == 0) return;
         signed char card_at[64];
         cards_by_place(held, card_at);
         for (int w = 0, i = 0; i < length; w++) {

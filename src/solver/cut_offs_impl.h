@@ -3,67 +3,17 @@
 // is sure to take and what it cashes next; the last trick played out.
 #pragma once
 
-#include "solver/engine_state.h"
+#include "solver/cut_offs.h"
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 #if defined(SOLVER_BIT_INSTRUCTIONS)
 #include <tmmintrin.h>
 #endif
 
 namespace solver::SOLVER_ISA {
 
-using namespace detail;
-
 namespace {
 
-// Four 16-bit lanes, one per suit, as in a hand mask: per-suit counts worked
-// out for all four suits at once. Every value in a lane stays below 2^15.
-constexpr u64 lane_ones = 0x0001000100010001ull;
-constexpr u64 lane_high = 0x8000800080008000ull;
-
-// A player's four suit lengths, a lane each.
-inline u64 lane_lengths(u64 lengths, int player) {
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-    // pdep takes only the 16 low bits, as many as the mask has.
-    return __builtin_ia32_pdep_di(lengths >> (16 * player), 0x000F000F000F000Full);
-#else
-    u64 x = lengths >> (16 * player) & 0xFFFF;
-    x = (x | x << 24) & 0x000000FF000000FFull;
-    return (x | x << 12) & 0x000F000F000F000Full;
-#endif
-}
-
-// All ones in the lanes where x >= y, else zero.
-inline u64 lanes_at_least(u64 x, u64 y) {
-    u64 h = ((x | lane_high) - y) & lane_high;
-    return (h - (h >> 15)) | h;
-}
-
-inline u64 lanes_min(u64 x, u64 y) {
-    u64 m = lanes_at_least(x, y);
-    return (y & m) | (x & ~m);
-}
-
-// The cards of each lane.
-inline u64 lane_counts(u64 x) {
-    x -= x >> 1 & 0x5555555555555555ull;
-    x = (x & 0x3333333333333333ull) + (x >> 2 & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return (x + (x >> 8)) & 0x001F001F001F001Full;
-}
-
-// Per lane, the bits at or below its highest bit.
-inline u64 lanes_up_to_top(u64 x) {
-    x |= x >> 1 & 0x7FFF7FFF7FFF7FFFull;
-    x |= x >> 2 & 0x3FFF3FFF3FFF3FFFull;
-    x |= x >> 4 & 0x0FFF0FFF0FFF0FFFull;
-    x |= x >> 8 & 0x00FF00FF00FF00FFull;
-    return x;
-}
-
-#if defined(__SSE2__)
 // The cards of each 16-bit lane.
 inline __m128i sse_lane_counts(__m128i x) {
 #if defined(SOLVER_BIT_INSTRUCTIONS)
@@ -82,12 +32,11 @@ inline __m128i sse_lane_counts(__m128i x) {
 }
 
 inline __m128i sse_swap_halves(__m128i x) { return _mm_shuffle_epi32(x, 0x4E); }
-#endif
 
 }  // namespace
 
-bool engine_state::last_trick(int depth, int target, u64& deciding) {
-    trick_frame& t = tricks[depth];
+bool cut_offs::last_trick(int depth, int target, u64& deciding) const {
+    const trick_frame& t = tricks[depth];
     int winner = t.leader;
     int win = lowest(hand[winner]);
     int n_win_suit = 0;
@@ -99,7 +48,7 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
             winner = player;
         }
     }
-    for (int p = 0; p < 4; p++) n_win_suit += (lowest(hand[p]) >> 4) == (win >> 4);
+    for (int p = 0; p < 4; p++) n_win_suit += suit_of(lowest(hand[p])) == suit_of(win);
     deciding = n_win_suit >= 2 ? bit(win) : 0;
     return ((winner & 1) == 0 ? 1 : 0) >= target;
 }
@@ -107,7 +56,7 @@ bool engine_state::last_trick(int depth, int target, u64& deciding) {
 // Tricks the leader can cash at once from the top of its own suits, none of
 // them open to a ruff; per suit the count, the cards cashed, and the rounds
 // in which another hand still follows.
-void engine_state::quick_tricks(int leader, cash_count& out) const {
+void cut_offs::quick_tricks(int leader, cash_count& out) const {
     out.total = 0;
     out.crossing = -1;
     int partner = leader ^ 2;
@@ -181,12 +130,10 @@ void engine_state::quick_tricks(int leader, cash_count& out) const {
 // cashable counts per suit what one of the two hands cashes there, so no
 // more; own, the same for the leader's hand alone. A suit the side lacks
 // has both lengths 0; a limit that does not apply is 15, above any length.
-#if defined(__SSE2__)
 // All four suits of two hands at once, a 16-bit lane each: the leader's
 // (or lho's) suits in the low half, partner's (or rho's) in the high. The
 // lengths come from the hands.
-constexpr bool bound_reads_lengths = false;
-__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64, int& own) const {
+__attribute__((always_inline)) inline int cut_offs::cash_bound(int leader, const u64 hands[4], int& own) const {
     int partner = leader ^ 2;
     int lho = (leader + 1) & 3;
     int rho = (leader + 3) & 3;
@@ -224,49 +171,11 @@ __attribute__((always_inline)) inline int engine_state::cash_bound(int leader, c
     bound = _mm_max_epi16(bound, sse_swap_halves(bound));
     return _mm_cvtsi128_si32(_mm_sad_epu8(bound, _mm_setzero_si128()));
 }
-#else
-constexpr bool bound_reads_lengths = true;
-__attribute__((always_inline)) inline int engine_state::cash_bound(int leader, const u64 hands[4], u64 lens, int& own) const {
-    int partner = leader ^ 2;
-    int lho = (leader + 1) & 3;
-    int rho = (leader + 3) & 3;
-    u64 trump_cards = trump_suit;
-    u64 len_leader = lane_lengths(lens, leader);
-    u64 len_partner = lane_lengths(lens, partner);
-    u64 len_lho = lane_lengths(lens, lho);
-    u64 len_rho = lane_lengths(lens, rho);
-    u64 opp = hands[lho] | hands[rho];
-    u64 covered = lanes_up_to_top(opp);
-    u64 top = covered ^ (covered >> 1 & 0x7FFF7FFF7FFF7FFFull);
-    // Where the opponents lack the suit both their lengths are 0, and so
-    // len_top.
-    u64 lho_top = lanes_at_least(hands[lho] & top, lane_ones);
-    u64 len_top = len_rho ^ ((len_lho ^ len_rho) & lho_top);
-    u64 wins_leader = lane_counts(hands[leader] & ~covered);
-    u64 wins_partner = lane_counts(hands[partner] & ~covered);
-    u64 outlasted = lanes_at_least(wins_leader, len_top);
-    u64 bound_leader = (len_leader & outlasted) | (wins_leader & ~outlasted);
-    outlasted = lanes_at_least(wins_partner, len_top);
-    u64 bound_partner = (len_partner & outlasted) | (wins_partner & ~outlasted);
-    if (trump_cards != 0) {
-        u64 trump_lane = u64{15} << (16 * trumps);
-        u64 cap = 15 * lane_ones;
-        if ((hands[lho] & trump_cards) != 0) cap = lanes_min(cap, len_lho | trump_lane);
-        if ((hands[rho] & trump_cards) != 0) cap = lanes_min(cap, len_rho | trump_lane);
-        bound_leader = lanes_min(bound_leader, cap);
-        bound_partner = lanes_min(bound_partner, cap);
-    }
-    u64 more = lanes_at_least(bound_leader, bound_partner);
-    u64 bound = (bound_leader & more) | (bound_partner & ~more);
-    own = static_cast<int>((bound_leader * lane_ones) >> 48);
-    return static_cast<int>((bound * lane_ones) >> 48);
-}
-#endif
 
 // The leader's quick tricks, or partner's after a low lead to partner's top
 // card in a suit that partner can cash (crossing: some suit allows it);
 // asked only where cash_bound reaches need.
-void engine_state::cashable(int leader, int need, bool crossing, cash_count& out) const {
+void cut_offs::cashable(int leader, int need, bool crossing, cash_count& out) const {
     int partner = leader ^ 2;
     u64 trump_cards = trump_suit;
     quick_tricks(leader, out);
@@ -374,7 +283,7 @@ u64 cash_count::cards_for(int need, u64 remaining) const {
 // trick for each opponent's trump above the lowest of the i. The most over
 // both hands and every i; when it reaches need, used is the highest card
 // that makes it there: the places at or above it fix both counts.
-int engine_state::trump_winners(int side, int need, u64& used) const {
+int cut_offs::trump_winners(int side, int need, u64& used) const {
     used = 0;
     if (trumps == no_trumps) return 0;
     u64 held = remaining & suit_mask(trumps);
@@ -401,31 +310,30 @@ int engine_state::trump_winners(int side, int need, u64& used) const {
 }
 
 // What the cut-offs make of a trick start's question (North-South to take
-// target of the n tricks left): 1 yes, 0 no, -1 unknown; deciding, the
-// cards the answer rests on.
-int engine_state::cut_off(int leader, int n, int target, u64& deciding) const {
+// target of the n tricks left); deciding, the cards the answer rests on.
+answer cut_offs::cut_off(int leader, int n, int target, u64& deciding) const {
     bool ns = (leader & 1) == 0;
     int need_ns = target;
     int need_ew = n - target + 1;
     // Each side's sure trump tricks, then the tricks the leader cashes.
-    if (trumps_reach(0, need_ns, lengths) && trump_winners(0, need_ns, deciding) >= need_ns) return 1;
-    if (trumps_reach(1, need_ew, lengths) && trump_winners(1, need_ew, deciding) >= need_ew) return 0;
-    if (cashes(leader, ns ? need_ns : need_ew, deciding)) return ns ? 1 : 0;
+    if (trumps_reach(0, need_ns) && trump_winners(0, need_ns, deciding) >= need_ns) return answer::yes;
+    if (trumps_reach(1, need_ew) && trump_winners(1, need_ew, deciding) >= need_ew) return answer::no;
+    if (cashes(leader, ns ? need_ns : need_ew, deciding)) return answer_of(ns);
     deciding = 0;
-    return -1;
+    return answer::unknown;
 }
 
 // Whether the leader's side cashes need tricks at once (the cheap bound
 // first, as it most often falls short); deciding, the cards that rests on.
-__attribute__((always_inline)) inline bool engine_state::cashes(int leader, int need, u64& deciding) const {
+__attribute__((always_inline)) inline bool cut_offs::cashes(int leader, int need, u64& deciding) const {
     int own = 0;
-    return cash_bound(leader, hand, lengths, own) >= need && cashable_reaches(leader, need, own, deciding);
+    return cash_bound(leader, hand, own) >= need && cashable_reaches(leader, need, own, deciding);
 }
 
 // The same once the bound has passed (own, its part for the leader's hand
 // alone). Without a low lead to partner's top card the leader cashes from
 // its own hand only.
-bool engine_state::cashable_reaches(int leader, int need, int own, u64& deciding) const {
+bool cut_offs::cashable_reaches(int leader, int need, int own, u64& deciding) const {
     bool crossing = false;
     for (int s = 0; s < 4; s++) {
         u64 held = remaining & suit_mask(s);
@@ -439,15 +347,7 @@ bool engine_state::cashable_reaches(int leader, int need, int own, u64& deciding
     return true;
 }
 
-// The lengths once cards are played.
-u64 engine_state::lengths_less(u64 cards) const {
-    u64 left = lengths;
-    for (int p = 0; p < 4; p++)
-        for (u64 c = hand[p] & cards; c != 0; c &= c - 1) left -= u64{1} << (4 * (4 * p + (lowest(c) >> 4)));
-    return left;
-}
-
-// Second or third hand to play, a trick not ruffed yet: a side sure to take
+// Second hand to play (seat 1), a trick not ruffed yet: a side sure to take
 // it, then its winner's cashed tricks or the side's sure trump tricks. The
 // trick is the side's whose card is the highest of the suit led among the
 // card winning it and those of the hands still to play, when no hand still
@@ -455,16 +355,15 @@ u64 engine_state::lengths_less(u64 cards) const {
 // ruffing with its lowest trump. The side's other hands still to play
 // follow low; each opponent still to play is taken to keep its higher
 // cards (playing its lowest, or keeping all when it discards, as an
-// opponent's card only stands in the way). 1: North-South reach target, 0:
-// not, -1: unknown. The deciding cards: the winning card unless it is a
+// opponent's card only stands in the way). The deciding cards: the winning card unless it is a
 // lone trump, and those of the tricks after, which hold wherever the cards
 // at or above them keep their owners (the cards that fell to the trick
 // being the same there, or below them). Inline in follow, as most calls
 // stop early.
-__attribute__((always_inline)) inline int engine_state::trick_taken(int depth, int seat, int target, u64& deciding) {
+__attribute__((always_inline)) inline answer cut_offs::trick_taken(int depth, int seat, int target, u64& deciding) {
     const trick_frame& t = tricks[depth];
     int s = t.lead_suit;
-    if ((t.win_card >> 4) != s) return -1;
+    if (suit_of(t.win_card) != s) return answer::unknown;
     u64 trump_cards = s == trumps ? 0 : trump_suit;
     int top = t.win_card;
     int winner = t.win_player;
@@ -486,12 +385,12 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
         } else if ((hand[p] & trump_cards) == 0) {
             discarding |= 1 << (p & 1);
         } else {
-            if (ruffer >= 0) return -1;
+            if (ruffer >= 0) return answer::unknown;
             ruffer = p;
         }
     }
     if (ruffer >= 0) {
-        if ((ruffer & 1) == (winner & 1)) return -1;
+        if ((ruffer & 1) == (winner & 1)) return answer::unknown;
         winner = ruffer;
         top = lowest(hand[ruffer] & trump_cards);
         fell |= bit(top);
@@ -500,7 +399,7 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
         fell = (fell & ~hand[winner]) | bit(top);
     }
     // The winner's partner's discard is not known.
-    if ((discarding >> (winner & 1) & 1) != 0) return -1;
+    if ((discarding >> (winner & 1) & 1) != 0) return answer::unknown;
     bool ns = (winner & 1) == 0;
     int n = detail::count(hand[(t.leader + seat) & 3]);
     int need = ns ? target : n - target + 1;
@@ -508,29 +407,17 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     u64 place = ruffer >= 0 ? 0 : bit(top);
     if (need <= 1) {
         deciding = place;
-        return ns ? 1 : 0;
+        return answer_of(ns);
     }
-    // The tricks after are a matter of the hands left, the winner, need
-    // and trumps alone: third hand often meets the hands second hand met
-    // (second hand having played the card counted to fall), and so the
-    // same answer.
-    unsigned key = static_cast<unsigned>(winner | need << 2 | trumps << 6);
-    taken_miss& miss = taken_misses[depth];
     u64 after[4] = {hand[0] & ~fell, hand[1] & ~fell, hand[2] & ~fell, hand[3] & ~fell};
-    // (second hand meets the hands of a miss too seldom to look)
-    if (seat == 2 && miss.matches(key, after)) return -1;
     // Most calls stop at the cashing bound, worked out on the hands after
     // without putting them in place.
     bool reach = trumps != no_trumps && (detail::count(after[winner & 1] & trump_suit) >= need - 1 ||
                                          detail::count(after[(winner & 1) + 2] & trump_suit) >= need - 1);
     int own = 0;
-    if (!reach && cash_bound(winner, after, bound_reads_lengths ? lengths_less(fell) : 0, own) < need - 1) {
-        miss.key = key;
-        for (int p = 0; p < 4; p++) miss.hands[p] = after[p];
-        return -1;
-    }
+    if (!reach && cash_bound(winner, after, own) < need - 1) return answer::unknown;
     u64 saved[4] = {hand[0], hand[1], hand[2], hand[3]};
-    u64 saved_lengths = lengths;
+    suit_lengths saved_lengths = lengths;
     lengths = lengths_less(fell);
     for (int p = 0; p < 4; p++) hand[p] = after[p];
     remaining &= ~fell;
@@ -538,15 +425,11 @@ __attribute__((always_inline)) inline int engine_state::trick_taken(int depth, i
     bool wins = reach && trump_winners(winner & 1, need - 1, used) >= need - 1;
     if (!wins) wins = reach ? cashes(winner, need - 1, used) : cashable_reaches(winner, need - 1, own, used);
     if (wins) deciding = place | used;
-    if (!wins) {
-        miss.key = key;
-        for (int p = 0; p < 4; p++) miss.hands[p] = hand[p];
-    }
     remaining |= fell;
     lengths = saved_lengths;
     for (int p = 0; p < 4; p++) hand[p] = saved[p];
-    if (!wins) return -1;
-    return ns ? 1 : 0;
+    if (!wins) return answer::unknown;
+    return answer_of(ns);
 }
 
 }  // namespace solver::SOLVER_ISA

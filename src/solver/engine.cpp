@@ -1,25 +1,20 @@
 // The engine's queries over the search: loading a position, the count, the
 // cards' values and the table of a deal.
-#include <algorithm>
-#include <cmath>
+#include <sched.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "solver/engine_types.h"
 #include "solver/searcher.h"
 
 namespace solver {
 
 namespace {
-
-using u64 = std::uint64_t;
-
-u64 bit(int card) { return u64{1} << card; }
-u64 suit_mask(int suit) { return u64{0x7FFC} << (16 * suit); }
-u64 above(int card) { return suit_mask(card >> 4) & ~((bit(card) << 1) - 1); }
-u64 below(int card) { return suit_mask(card >> 4) & (bit(card) - 1); }
-
-bool beats(int card, int winning, int trumps) {
-    if ((card >> 4) == (winning >> 4)) return card > winning;
-    return (card >> 4) == trumps;
-}
 
 std::unique_ptr<searcher> make_searcher(std::size_t table_bytes, bool any_processor) {
     if (any_processor) return make_portable_searcher(table_bytes);
@@ -47,12 +42,12 @@ int estimate(const position& p, int tricks_left) {
         }
     for (int side = 0; side < 2; side++)
         for (int s = 0; s < 4; s++) {
-            int longest = std::max(__builtin_popcount(p.holding[side][s] & 0x7FFCu),
-                                   __builtin_popcount(p.holding[side + 2][s] & 0x7FFCu));
+            int longest = std::max(__builtin_popcount(p.holding[side][s] & rank_bits),
+                                   __builtin_popcount(p.holding[side + 2][s] & rank_bits));
             side_length[side] += std::max(0, longest - 4);
         }
     if (p.trumps != no_trumps)
-        for (int pl = 0; pl < 4; pl++) side_trumps[pl & 1] += __builtin_popcount(p.holding[pl][p.trumps] & 0x7FFCu);
+        for (int pl = 0; pl < 4; pl++) side_trumps[pl & 1] += __builtin_popcount(p.holding[pl][p.trumps] & rank_bits);
     int total = side_points[0] + side_points[1];
     double middle = tricks_left / 2.0;
     double share = total > 0 ? tricks_left * static_cast<double>(side_points[0]) / total : middle;
@@ -83,7 +78,7 @@ bool engine::ns_at_least(const position& p, int t) {
 position after_card(const position& p, int card) {
     position next = p;
     int player = player_to_move(p);
-    next.holding[player][card >> 4] &= static_cast<std::uint16_t>(~(1u << (card & 15)));
+    next.holding[player][suit_of(card)] &= static_cast<std::uint16_t>(~(1u << rank_of(card)));
     if (p.n_played < 3) {
         next.played[next.n_played++] = card;
         return next;
@@ -105,12 +100,10 @@ position after_card(const position& p, int card) {
 
 int engine::card_values(const position& p, int cards[13], int ns_totals[13]) {
     int player = player_to_move(p);
-    u64 h = 0;
-    for (int s = 0; s < 4; s++) h |= u64{p.holding[player][s] & 0x7FFCu} << (16 * s);
-    if (p.n_played > 0 && (h & suit_mask(p.played[0] >> 4)) != 0) h &= suit_mask(p.played[0] >> 4);
+    u64 h = hand_of(p.holding[player]);
+    if (p.n_played > 0 && (h & suit_mask(suit_of(p.played[0]))) != 0) h &= suit_mask(suit_of(p.played[0]));
     u64 alive = 0;
-    for (int pl = 0; pl < 4; pl++)
-        for (int s = 0; s < 4; s++) alive |= u64{p.holding[pl][s] & 0x7FFCu} << (16 * s);
+    for (int pl = 0; pl < 4; pl++) alive |= hand_of(p.holding[pl]);
     for (int k = 0; k < p.n_played; k++) alive |= bit(p.played[k]);
 
     int n = 0;
@@ -121,7 +114,7 @@ int engine::card_values(const position& p, int cards[13], int ns_totals[13]) {
             int c = make_card(s, r);
             if ((h & bit(c)) == 0) continue;
             // A card touching the one above it in this hand has its value.
-            bool same_run = previous >= 0 && (previous >> 4) == s && (alive & above(c) & below(previous)) == 0;
+            bool same_run = previous >= 0 && suit_of(previous) == s && (alive & above(c) & below(previous)) == 0;
             // The card's count starts from the last card's: the cards of a
             // hand mostly come to the same total, or one trick apart.
             if (!same_run) {
@@ -145,7 +138,7 @@ deal_table engine::table(const position& p) {
     q.n_played = 0;
     q.ns_tricks_won = 0;
     int n = 0;
-    for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & 0x7FFCu);
+    for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & rank_bits);
     // The table is kept from count to count: its entries are keyed by the
     // trumps, and within a strain the four counts meet the same positions
     // from the second trick on. Each count starts from the nearest count
@@ -171,6 +164,106 @@ deal_table engine::table(const position& p) {
         }
     }
     return out;
+}
+
+namespace {
+
+// A table's counts in the order the threads take them: strain by strain,
+// the leaders as table() has them, so that a count's partner on lead is
+// usually known (or under way) when it starts.
+constexpr int table_leaders[4] = {1, 3, 2, 0};
+
+struct table_work {
+    position deal;
+    int n;
+    std::atomic<int> next{0};
+    std::atomic<int> ns[5][4];
+
+    // The first guess of a count: its leader's partner's count when known,
+    // else the estimate.
+    int guess(int strain, int leader) const {
+        int partner = ns[strain][leader ^ 2].load(std::memory_order_relaxed);
+        if (partner >= 0) return partner;
+        position q = deal;
+        q.trumps = strain;
+        q.trick_leader = leader;
+        return estimate(q, n);
+    }
+};
+
+void take_counts(searcher& state, table_work& work) {
+    for (int k; (k = work.next.fetch_add(1)) < 20;) {
+        int strain = k / 4;
+        int leader = table_leaders[k % 4];
+        position q = work.deal;
+        q.trumps = strain;
+        q.trick_leader = leader;
+        state.load(q);
+        work.ns[strain][leader].store(state.count(work.guess(strain, leader)), std::memory_order_relaxed);
+    }
+}
+
+}  // namespace
+
+// Each thread keeps its engine's table from count to count, as table()
+// does: entries hold in any strain and for any leader.
+deal_table table_on_threads(engine& own, const position& p, int threads, std::size_t helper_table_bytes) {
+    if (threads <= 1) return own.table(p);
+    table_work work;
+    work.deal = p;
+    work.deal.n_played = 0;
+    work.deal.ns_tricks_won = 0;
+    work.n = 0;
+    for (int s = 0; s < 4; s++) work.n += __builtin_popcount(p.holding[0][s] & rank_bits);
+    for (auto& strain : work.ns)
+        for (auto& x : strain) x.store(-1);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < std::min(threads, 20); i++)
+        helpers.emplace_back([&work, helper_table_bytes] {
+            engine helper(helper_table_bytes);
+            take_counts(*helper.state_, work);
+        });
+    take_counts(*own.state_, work);
+    for (std::thread& t : helpers) t.join();
+    deal_table out{};
+    for (int strain = 0; strain < 5; strain++)
+        for (int leader = 0; leader < 4; leader++) {
+            int ns = work.ns[strain][leader].load();
+            int declarer = (leader + 3) & 3;
+            out.tricks[strain][declarer] = (declarer & 1) == 0 ? ns : work.n - ns;
+        }
+    return out;
+}
+
+deal_table table_on_threads(const position& p) {
+    engine own;
+    int threads = table_threads();
+    return table_on_threads(own, p, threads, table_bytes_for_threads(threads));
+}
+
+namespace {
+
+constexpr std::size_t least_table_bytes = std::size_t{32} << 20;
+
+std::size_t memory_budget() {
+    std::size_t memory = static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return std::max(least_table_bytes, std::min(memory / 4, std::size_t{2} << 30));
+}
+
+}  // namespace
+
+int table_threads() {
+    int cores = 0;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+    if (cores <= 0) cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    int fit = static_cast<int>(memory_budget() / least_table_bytes);
+    return std::min({cores, fit, 20});
+}
+
+std::size_t table_bytes_for_threads(int threads) {
+    std::size_t share = memory_budget() / static_cast<std::size_t>(std::max(1, threads));
+    return std::clamp(share, least_table_bytes, default_table_bytes);
 }
 
 void engine::clear() { state_->clear(); }

@@ -5,11 +5,9 @@
 
 #include <climits>
 
-#include "solver/engine_state.h"
+#include "solver/move_order.h"
 
 namespace solver::SOLVER_ISA {
-
-using namespace detail;
 
 namespace {
 
@@ -47,20 +45,53 @@ inline int rising(u64 m, int* moves, int n) {
 
 // The suits in which player holds no card, a bit per suit, from the
 // lengths' four bits per hand and suit.
-unsigned voids(u64 lengths, int player) {
-    unsigned x = static_cast<unsigned>(lengths >> (16 * player)) & 0xFFFF;
+unsigned voids(suit_lengths lengths, int player) {
+    unsigned x = lengths.of_player(player);
     unsigned empty = ~(x | x >> 1 | x >> 2 | x >> 3) & 0x1111;
     return (empty | empty >> 3 | empty >> 6 | empty >> 9) & 15;
 }
 
-}  // namespace
+// The scores of a lead, in steps a suit's worth (base) and a card's worth
+// within it; a score is card * 16 + base * 16 + length + rank, so that
+// between suits the card's and the suit's worth decide, then the side's
+// length, then the rank. Fitted by nodes on the full reference deals.
+namespace lead_score {
+// A suit an opponent can ruff: the lead loses a trick or gives a ruff-sluff.
+constexpr int opponents_ruff = -40;
+// A suit partner can ruff (left-hand opponent cannot): a trick at once.
+constexpr int partner_ruffs = 30;
+// A suit the opponents hold no card of: its tricks stay there.
+constexpr int opponents_void = -40;
+// Trumps of which the opponents hold none: drawing them gains nothing more.
+constexpr int trumps_all_ours = -25;
+// Trumps headed by the side's top card: drawing them can wait.
+constexpr int trumps_ours_on_top = -10;
+// Any card where nothing below tells more.
+constexpr int plain = 5;
+// The leader holds the suit's top card: cash it, or duck to keep control.
+constexpr int cash_top = 33;
+constexpr int duck_under_top = 25;
+// Partner holds the top card: low towards it, the likeliest trick.
+constexpr int low_to_partner = 45;
+// The opponents hold the top card: the top of a sequence that forces it
+// out, a lone card, a low one; and a low one through the left-hand
+// opponent's top to partner's second card adds this.
+constexpr int force_out_top = 30;
+constexpr int lone_card = 20;
+constexpr int low_against_top = 20;
+constexpr int other_against_top = 0;
+constexpr int through_top = 35;
+}  // namespace lead_score
 
-// A trick start with this many cards or more looks ahead before its leads.
-constexpr int look_ahead_cards = 8;
+// A void hand's discard that is the suit's only card and its top: shed it
+// last, after every other suit, as it is a sure trick.
+constexpr int keep_lone_top = 1024;
+
+}  // namespace
 
 // The leads of reps but skip (a card already tried, or -1), the likely best
 // first.
-int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const {
+int move_order::order_leads(int leader, u64 reps, int skip, int* moves) const {
     u64 tried = skip >= 0 ? bit(skip) : 0;
     // One lead or none: nothing to order.
     u64 left = reps & ~tried;
@@ -89,38 +120,40 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
         int low = lowest(m);
         // What the suit is worth to lead whatever the card.
         int base = 0;
-        if ((opponents_ruff >> s & 1) != 0) base -= 40;
-        if ((partner_ruffs >> s & 1) != 0) base += 30;
+        if ((opponents_ruff >> s & 1) != 0) base += lead_score::opponents_ruff;
+        if ((partner_ruffs >> s & 1) != 0) base += lead_score::partner_ruffs;
         // A suit of which the opponents hold no card: its tricks are there
         // whenever the side leads it, so leading it now rarely decides.
-        if ((held & ~ours) == 0) base -= 40;
+        if ((held & ~ours) == 0) base += lead_score::opponents_void;
         if (s == trumps) {
-            if ((held & ~ours) == 0) base -= 25;
-            else if ((ours & bit(top)) != 0) base -= 10;
+            if ((held & ~ours) == 0) base += lead_score::trumps_all_ours;
+            else if ((ours & bit(top)) != 0) base += lead_score::trumps_ours_on_top;
         }
         int length = detail::count(ours & held);
         // The top card's owner decides which cards of the suit to lead: the
         // leader's winners from the top (or low), low to partner's, and
         // against the opponents' top low or the top of a sequence that
         // forces it out.
-        int top_card = 5;
-        int low_card = 5;
-        int other = 5;
+        int top_card = lead_score::plain;
+        int low_card = lead_score::plain;
+        int other = lead_score::plain;
         if ((hand[leader] & bit(top)) != 0) {
             // The top, or low keeping it: a duck to give partner the lead or
             // to keep the control for later.
-            top_card = 33;
-            low_card = 25;
+            top_card = lead_score::cash_top;
+            low_card = lead_score::duck_under_top;
         } else if ((hand[partner] & bit(top)) != 0) {
-            low_card = 45;
+            low_card = lead_score::low_to_partner;
             if (low == high) top_card = low_card;
         } else {
             int second = highest(held & ~bit(top));
-            top_card = high == second ? 30 : low == high ? 20 : 0;
-            low_card = 20;
-            other = 0;
+            top_card = high == second  ? lead_score::force_out_top
+                       : low == high   ? lead_score::lone_card
+                                       : lead_score::other_against_top;
+            low_card = lead_score::low_against_top;
+            other = lead_score::other_against_top;
             // Low through the top to partner's second card.
-            if ((hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) low_card += 35;
+            if ((hand[lho] & bit(top)) != 0 && (hand[partner] & bit(second)) != 0) low_card += lead_score::through_top;
             if (low == high && high != second) top_card = low_card;
         }
         int offset = base * 16 + length;
@@ -139,52 +172,10 @@ int engine_state::order_leads(int leader, u64 reps, int skip, int* moves) const 
     return keys.n;
 }
 
-// Near the top of the tree a lead's subtree is large: play the likely trick
-// of each suit's first two leads (each follower's first card in order) and
-// ask the table and the cut-offs about the trick start after it. The first
-// lead after which the side on lead is sure of its target moves to the
-// front. One after which it is sure to fail keeps its place: the likely
-// trick is not the best play, and the failures are too often wrong to act
-// on.
-void engine_state::look_ahead(int depth, int target, int n_moves, int moves[13]) {
-    trick_frame& t = tricks[depth];
-    int leader = t.leader;
-    bool ns = (leader & 1) == 0;
-    unsigned tried = 0;  // leads tried per suit, four bits each
-    for (int i = 0; i < n_moves; i++) {
-        int c = moves[i];
-        if ((tried >> (4 * (c >> 4)) & 15) >= 2) continue;
-        tried += 1u << (4 * (c >> 4));
-        int cards[4];
-        std::uint32_t old[4];
-        cards[0] = c;
-        old[0] = play_to_trick(t, 0, leader, c);
-        for (int seat = 1; seat < 4; seat++) {
-            int player = (leader + seat) & 3;
-            u64 h = hand[player];
-            u64 same = h & suit_mask(t.lead_suit);
-            // Every card, not only the tops of runs: the cards of a run
-            // are alike, and the first in order stands for its run.
-            int f = first_follow(depth, seat, same != 0 ? same : h);
-            cards[seat] = f;
-            old[seat] = play_to_trick(t, seat, player, f);
-        }
-        u64 d = 0;
-        int best = no_best;
-        int known = settle(depth + 1, close_trick(depth, target), d, best);
-        for (int seat = 3; seat >= 0; seat--) unplay((leader + seat) & 3, cards[seat], old[seat]);
-        if (known >= 0 && (known == 1) == ns) {
-            for (int k = i; k > 0; k--) moves[k] = moves[k - 1];
-            moves[0] = c;
-            return;
-        }
-    }
-}
-
 // Second or third hand following with cards that take the trick: its cards
 // in the three groups tried one after the other, each lowest first. Inline
 // in its two callers, which keep the groups in registers.
-__attribute__((always_inline)) inline void engine_state::contested_groups(int depth, int seat, u64 reps,
+__attribute__((always_inline)) inline void move_order::contested_groups(int depth, int seat, u64 reps,
                                                                       u64 groups[3]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
@@ -228,7 +219,7 @@ __attribute__((always_inline)) inline void engine_state::contested_groups(int de
 
 // Kept out of follow, where the writes of the three groups cost registers
 // the search needs.
-__attribute__((noinline)) int engine_state::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
+__attribute__((noinline)) int move_order::order_contested(int depth, int seat, u64 reps, int moves[13]) const {
     u64 groups[3];
     contested_groups(depth, seat, reps, groups);
     return rising(groups[2], moves, rising(groups[1], moves, rising(groups[0], moves, 0)));
@@ -236,7 +227,7 @@ __attribute__((noinline)) int engine_state::order_contested(int depth, int seat,
 
 // A follower void in the suit led: the ruffs that win where the trick is
 // needed, tried first.
-inline u64 engine_state::winning_ruffs(int depth, int seat, u64 reps) const {
+inline u64 move_order::winning_ruffs(int depth, int seat, u64 reps) const {
     const trick_frame& t = tricks[depth];
     u64 ruffs = reps & trump_suit;
     if (ruffs == 0) return 0;
@@ -247,27 +238,27 @@ inline u64 engine_state::winning_ruffs(int depth, int seat, u64 reps) const {
         int next = (player + 1) & 3;
         u64 theirs = hand[next] & suit_mask(t.lead_suit);
         u64 next_trumps = hand[next] & trump_suit;
-        next_beats = theirs != 0 ? (w >> 4) == t.lead_suit && highest(theirs) > w
-                                 : next_trumps != 0 && ((w >> 4) != trumps || highest(next_trumps) > w);
+        next_beats = theirs != 0 ? suit_of(w) == t.lead_suit && highest(theirs) > w
+                                 : next_trumps != 0 && (suit_of(w) != trumps || highest(next_trumps) > w);
     }
     bool partner_wins = ((t.win_player ^ player) & 1) == 0;
     if (partner_wins && !next_beats) return 0;
-    return (w >> 4) == trumps ? ruffs & above(w) : ruffs;
+    return suit_of(w) == trumps ? ruffs & above(w) : ruffs;
 }
 
 // A side suit's first discard, of m the player's cards there: its lowest,
 // with its key. The longest suit's first, the lower card on equal lengths,
 // and last a suit where the player's one card is the suit's top.
-inline int engine_state::first_discard(int player, int s, u64 m, int& key) const {
+inline int move_order::first_discard(int player, int s, u64 m, int& key) const {
     int c = lowest(m);
     bool top = (m & (m - 1)) == 0 && (remaining & suit_mask(s)) < bit(c) << 1;
-    key = 16 * suit_length(player, s) - (c & 15) - (top ? 1024 : 0);
+    key = 16 * suit_length(player, s) - rank_of(c) - (top ? keep_lone_top : 0);
     return c;
 }
 
 // The first card of a void follower's order, without the rest: most of
 // these searches cut on it. Inline, as follow asks it of every void hand.
-__attribute__((always_inline)) inline int engine_state::first_of_discards(int depth, int seat, u64 reps) const {
+__attribute__((always_inline)) inline int move_order::first_of_discards(int depth, int seat, u64 reps) const {
     u64 good = winning_ruffs(depth, seat, reps);
     if (good != 0) return lowest(good);
     u64 side = reps & ~trump_suit;
@@ -294,7 +285,7 @@ __attribute__((always_inline)) inline int engine_state::first_of_discards(int de
 // needed, the cheapest first; then discards and the other trumps by score.
 // The first card (first_of_discards') is already at moves[0]: with one card
 // more there is nothing to order.
-int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) const {
+int move_order::order_discards(int depth, int seat, u64 reps, int moves[13]) const {
     u64 others = reps & ~bit(moves[0]);
     if ((others & (others - 1)) == 0) {
         moves[1] = lowest(others);
@@ -327,7 +318,7 @@ int engine_state::order_discards(int depth, int seat, u64 reps, int moves[13]) c
 // A follower holding the suit led, the common cases inline: one with no
 // card that takes the trick, or last behind partner's winner, plays low
 // first; last with winners, the cheapest winner first.
-inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
+inline int move_order::order_follows(int depth, int seat, u64 reps, int moves[13]) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     // Following, reps lie in the suit led: above a ruff's card none does.
@@ -343,7 +334,7 @@ inline int engine_state::order_follows(int depth, int seat, u64 reps, int moves[
 // The card a follower tries first (order_follows' first, or
 // first_of_discards' where void), the others left out: look-ahead plays no
 // other.
-inline int engine_state::first_follow(int depth, int seat, u64 reps) const {
+inline int move_order::first_follow(int depth, int seat, u64 reps) const {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
     if ((hand[player] & suit_mask(t.lead_suit)) == 0) return first_of_discards(depth, seat, reps);

@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "solver/engine_types.h"
 #include "solver/searcher.h"
 
 // With g++ only: clang 14 takes no target pragma, and builds the portable
@@ -37,7 +38,7 @@ std::unique_ptr<searcher> make_bit_instruction_searcher(std::size_t table_bytes)
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("popcnt") || !__builtin_cpu_supports("bmi2") || !__builtin_cpu_supports("ssse3"))
         return nullptr;
-    return std::make_unique<bit_instructions::engine_state>(table_bytes);
+    return std::make_unique<bit_instructions::engine_search>(table_bytes);
 }
 
 }  // namespace solver

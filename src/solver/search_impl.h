@@ -8,11 +8,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "solver/engine_state.h"
+#include "solver/search.h"
+#include "solver/table_key.h"
 
 namespace solver::SOLVER_ISA {
-
-using namespace detail;
 
 namespace {
 
@@ -50,7 +49,7 @@ u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
     constexpr u64 lanes = 0x7FFC7FFC7FFC7FFCull;
     u64 suits = (((moves + lanes) & 0x8000800080008000ull) >> 15) * 0x7FFC;
     for (u64 rest = deciding & suits; rest != 0;) {
-        int s = lowest(rest) >> 4;
+        int s = suit_of(lowest(rest));
         rest &= ~suit_mask(s);
         u64 d = deciding & suit_mask(s);
         u64 own = moves & suit_mask(s);
@@ -76,34 +75,38 @@ u64 cover_runs(u64 moves, u64 alive, u64 deciding) {
 // Whether the trick's winner beat another card of its suit: then its rank
 // decided the trick, and it joins the deciding set.
 bool won_by_rank(u64 trick_cards, int win_card) {
-    u64 same = trick_cards & suit_mask(win_card >> 4);
+    u64 same = trick_cards & suit_mask(suit_of(win_card));
     return (same & (same - 1)) != 0;
 }
 
+// A trick start with this many cards or more looks ahead before its leads.
+constexpr int look_ahead_cards = 8;
+
 }  // namespace
 
-void engine_state::load(const position& p) {
+void engine_state::load_position(const position& p) {
     remaining = 0;
-    lengths = 0;
+    lengths = {};
     for (int pl = 0; pl < 4; pl++) {
-        hand[pl] = 0;
-        for (int s = 0; s < 4; s++) {
-            u64 cards = u64{p.holding[pl][s] & 0x7FFCu} << (16 * s);
-            hand[pl] |= cards;
-            lengths |= u64(detail::count(cards)) << (4 * (4 * pl + s));
-        }
+        hand[pl] = hand_of(p.holding[pl]);
+        for (int s = 0; s < 4; s++) lengths.bits |= u64(count(hand[pl] & suit_mask(s))) << suit_lengths::shift(pl, s);
         remaining |= hand[pl];
     }
+    // An owner's two bits: bit 0 set for East and West, bit 1 for South and
+    // West. Only the cards held are visited, from the top; a probe loads its
+    // position every time, so this runs as often as the probes.
+    u64 owner_low = hand[1] | hand[3];
+    u64 owner_high = hand[2] | hand[3];
     for (int s = 0; s < 4; s++) {
-        owners[s] = 0;
+        std::uint32_t words = 0;
         int place = 0;
-        for (int r = 14; r >= 2; r--) {
-            int c = make_card(s, r);
-            if ((remaining & bit(c)) == 0) continue;
-            int owner = 0;
-            while ((hand[owner] & bit(c)) == 0) owner++;
-            owners[s] |= static_cast<std::uint32_t>(owner) << (30 - 2 * place++);
+        for (u64 held = remaining & suit_mask(s); held != 0; place++) {
+            int c = 63 - __builtin_clzll(held);
+            held ^= bit(c);
+            std::uint32_t owner = static_cast<std::uint32_t>((owner_low >> c & 1) | (owner_high >> c & 1) << 1);
+            words |= owner << place_shift(place);
         }
+        owners[s] = words;
     }
     trumps = p.trumps;
     trump_suit = trumps == no_trumps ? 0 : suit_mask(trumps);
@@ -115,7 +118,7 @@ void engine_state::load(const position& p) {
         int c = p.played[k];
         t.alive |= bit(c);
         if (k == 0) {
-            t.lead_suit = c >> 4;
+            t.lead_suit = suit_of(c);
             t.win_card = c;
             t.win_player = t.leader;
         } else if (beats(c, t.win_card, trumps)) {
@@ -125,115 +128,19 @@ void engine_state::load(const position& p) {
     }
 }
 
-// The owners of card's suit once it is played: its two bits go, at place j
-// from the top, and the places below move up.
-__attribute__((always_inline)) inline std::uint32_t engine_state::owners_without(int card) const {
-    std::uint32_t old = owners[card >> 4];
-    int j = detail::count(remaining & above(card));
-#if defined(SOLVER_BIT_INSTRUCTIONS)
-    // The other places packed together, back to the top.
-    return __builtin_ia32_pext_si(old, ~(0xC0000000u >> (2 * j))) << 2;
-#else
-    return (old & ~(0xFFFFFFFFu >> (2 * j))) | ((old & (0x3FFFFFFFu >> (2 * j))) << 2);
-#endif
-}
-
-// Inlined: the search plays and takes back a card at every node and lookup.
-__attribute__((always_inline)) inline std::uint32_t engine_state::play(int player, int card) {
-    int s = card >> 4;
-    std::uint32_t old = owners[s];
-    owners[s] = owners_without(card);
-    hand[player] ^= bit(card);
-    remaining ^= bit(card);
-    lengths -= u64{1} << (4 * (4 * player + s));
-    return old;
-}
-
-__attribute__((always_inline)) inline void engine_state::unplay(int player, int card, std::uint32_t old_owners) {
-    int s = card >> 4;
-    owners[s] = old_owners;
-    hand[player] ^= bit(card);
-    remaining ^= bit(card);
-    lengths += u64{1} << (4 * (4 * player + s));
-}
-
-// The trick's seat-th card played, its lead and winner kept; the caller
-// restores the winner when it takes the card back.
-__attribute__((always_inline)) inline std::uint32_t engine_state::play_to_trick(trick_frame& t, int seat, int player,
-                                                                               int card) {
-    if (seat == 0) {
-        t.lead_suit = card >> 4;
-        t.win_card = card;
-        t.win_player = player;
-    } else if (beats(card, t.win_card, trumps)) {
-        t.win_card = card;
-        t.win_player = player;
-    }
-    return play(player, card);
-}
-
-// After the trick's fourth card: the next trick's leader, and the target
-// left for it.
-__attribute__((always_inline)) inline int engine_state::close_trick(int depth, int target) {
-    int winner = tricks[depth].win_player;
-    tricks[depth + 1].leader = winner;
-    return target - ((winner & 1) == 0 ? 1 : 0);
-}
-
-void engine_state::owner_words(u64 words[2]) const {
-    words[0] = u64{owners[0]} << 32 | owners[1];
-    words[1] = u64{owners[2]} << 32 | owners[3];
-}
-
-// The deciding cards of an entry in this position: per suit, the lowest of
-// the places the entry fixes.
-u64 engine_state::cards_of_mask(const u64 mask[2]) const { return cards_of_mask(mask, remaining); }
-
-// The same where the cards still held are cards_left.
-u64 engine_state::cards_of_mask(const u64 mask[2], u64 cards_left) const {
-    u64 cards = 0;
-    for (int s = 0; s < 4; s++) {
-        std::uint32_t field = static_cast<std::uint32_t>(mask[s >> 1] >> (s & 1 ? 0 : 32));
-        int k = detail::count(field) / 2;
-        if (k == 0) continue;
-        u64 held = cards_left & suit_mask(s);
-        cards |= nth_lowest(held, detail::count(held) - k);
-    }
-    return cards;
-}
-
-void engine_state::mask_of_cards(u64 cards, u64 mask[2]) const {
-    mask[0] = mask[1] = 0;
-    for (int s = 0; s < 4; s++) {
-        u64 d = cards & suit_mask(s);
-        if (d == 0) continue;
-        int k = detail::count(remaining & suit_mask(s) & ~(bit(lowest(d)) - 1));
-        u64 field = ~0u << (32 - 2 * k);
-        mask[s >> 1] |= (field & 0xFFFFFFFFu) << (s & 1 ? 0 : 32);
-    }
-}
-
-// Once the last trump is gone a position plays as at no trumps, and shares
-// its entries: every position an entry matches has the same lengths, so no
-// trumps either.
-unsigned engine_state::table_key(int leader, u64 cards_left) const {
-    int strain = (cards_left & trump_suit) == 0 ? no_trumps : trumps;
-    return static_cast<unsigned>(leader | strain << 2);
-}
-
-int engine_state::tricks_left() const {
+int engine_search::tricks_left() const {
     const trick_frame& t = tricks[0];
     return detail::count(hand[(t.leader + root_played) & 3]);
 }
 
-bool engine_state::probe(int target) {
+bool engine_search::probe(int target) {
     stats.probes++;
     u64 deciding = 0;
     if (root_played == 0) return lead(0, target, deciding);
     return follow(0, root_played, target, deciding);
 }
 
-int engine_state::count(int guess) {
+int engine_search::count(int guess) {
     int lo = 0;
     int hi = tricks_left();
     if (guess < lo) guess = lo;
@@ -254,71 +161,72 @@ int engine_state::count(int guess) {
     return lo;
 }
 
-// What a trick start's question comes to without searching it: 1 yes, 0
-// no (deciding set), or -1 unknown, with the table's best lead in best.
-__attribute__((always_inline)) inline int engine_state::settle(int depth, int target, u64& deciding, int& best) {
+// What a trick start's question comes to without searching it (deciding
+// set where known), with the table's best lead in best.
+__attribute__((always_inline)) inline answer engine_search::settle(int depth, int target, u64& deciding, int& best) {
     int leader = tricks[depth].leader;
     int n = detail::count(hand[leader]);
     deciding = 0;
-    if (target <= 0) return 1;
-    if (target > n) return 0;
-    if (n == 1) return last_trick(depth, target, deciding) ? 1 : 0;
+    if (target <= 0) return answer::yes;
+    if (target > n) return answer::no;
+    if (n == 1) return answer_of(last_trick(depth, target, deciding));
 
     u64 words[2];
-    owner_words(words);
-    unsigned key = table_key(leader, remaining);
-    int known = look_up(lengths, key, words, target, remaining, deciding, best);
-    if (known >= 0) return known;
+    owner_pair_of(owners, words);
+    unsigned key = table_key(*this, leader, remaining);
+    answer a = look_up(lengths, key, words, target, remaining, deciding, best);
+    if (known(a)) return a;
     return cut_off_entry(leader, n, target, key, words, deciding);
 }
 
 // The table's answer at a trick start with these lengths, key and owners
-// and cards_left held: 1 yes, 0 no (deciding set), -1 none.
-__attribute__((always_inline)) inline int engine_state::look_up(u64 lens, unsigned key, const u64 words[2], int target,
-                                                                u64 cards_left, u64& deciding, int& best) {
-    const table_entry* e = table.find(lens, key, words, target, best);
-    if (e == nullptr) return -1;
-    stats.table_hits++;
+// and cards_left held (deciding set where known).
+__attribute__((always_inline)) inline answer engine_search::look_up(suit_lengths lens, unsigned key, const u64 words[2],
+                                                                    int target, u64 cards_left, u64& deciding,
+                                                                    int& best) {
+    const table_entry* e = table.find(lens.bits, key, words, target, best);
+    if (e == nullptr) return answer::unknown;
     u64 at[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
     deciding = options.partition ? cards_of_mask(at, cards_left) : cards_left;
-    return e->lower() >= target ? 1 : 0;
+    return answer_of(e->lower() >= target);
 }
 
 // The cut-offs at the trick start played to (its key and owner words
-// given): 1 or 0 as they settle it, -1 unknown.
-inline int engine_state::cut_off_entry(int leader, int n, int target, unsigned key, const u64 words[2], u64& deciding) {
-    if (!options.quick_tricks) return -1;
-    int known = cut_off(leader, n, target, deciding);
-    if (known < 0) return -1;
+// given).
+inline answer engine_search::cut_off_entry(int leader, int n, int target, unsigned key, const u64 words[2],
+                                           u64& deciding) {
+    if (!options.quick_tricks) return answer::unknown;
+    answer a = cut_off(leader, n, target, deciding);
+    if (!known(a)) return a;
     if (!options.partition) deciding = remaining;
     // Kept as an entry: the cut-off holds wherever the owners agree at its
     // deciding places, as its parents rely on, and a lookup costs less than
     // working it out again.
     u64 mask[2];
-    mask_of_cards(deciding, mask);
-    table.store(lengths, key, words, mask, known == 1, known == 1 ? target : target - 1, no_best);
-    return known;
+    mask_of_cards(*this, deciding, mask);
+    bool yes = a == answer::yes;
+    table.store(lengths.bits, key, words, mask, yes, yes ? target : target - 1, no_best);
+    return a;
 }
 
-__attribute__((always_inline)) inline bool engine_state::lead(int depth, int target, u64& deciding) {
+__attribute__((always_inline)) inline bool engine_search::lead(int depth, int target, u64& deciding) {
     int best = no_best;
-    int known = settle(depth, target, deciding, best);
-    if (known >= 0) return known == 1;
+    answer a = settle(depth, target, deciding, best);
+    if (known(a)) return a == answer::yes;
     return search_lead(depth, target, deciding, best);
 }
 
 // A trick start that settle left open: every lead searched.
-bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
+bool engine_search::search_lead(int depth, int target, u64& deciding, int best) {
     trick_frame& t = tricks[depth];
     int leader = t.leader;
     u64 h = hand[leader];
-    stats.trick_starts++;
     bool ns = (leader & 1) == 0;
     u64 reps = representatives(h, h, remaining);
     t.alive = remaining;
     int first = -1;
     if (best != no_best) {
-        u64 held = remaining & suit_mask(best >> 4);
+        u64 held = remaining & suit_mask(suit_of(best));
         for (int k = best & 15; k > 0 && held != 0; k--) held &= ~bit(highest(held));
         if (held != 0 && (reps & bit(highest(held))) != 0) first = highest(held);
     }
@@ -367,26 +275,68 @@ bool engine_state::search_lead(int depth, int target, u64& deciding, int best) {
     // The position is as it was: its owners and key read only now rather
     // than kept over the search.
     u64 words[2];
-    owner_words(words);
+    owner_pair_of(owners, words);
     u64 mask[2];
-    mask_of_cards(all, mask);
+    mask_of_cards(*this, all, mask);
     int best_place = no_best;
     if (best_card >= 0) best_place = (best_card >> 4) << 4 | detail::count(remaining & above(best_card));
-    unsigned key = table_key(leader, remaining);
-    table.store(lengths, key, words, mask, result, result ? target : target - 1, best_place);
+    unsigned key = table_key(*this, leader, remaining);
+    table.store(lengths.bits, key, words, mask, result, result ? target : target - 1, best_place);
     return result;
+}
+
+// Near the top of the tree a lead's subtree is large: play the likely trick
+// of each suit's first two leads (each follower's first card in order) and
+// ask the table and the cut-offs about the trick start after it. The first
+// lead after which the side on lead is sure of its target moves to the
+// front. One after which it is sure to fail keeps its place: the likely
+// trick is not the best play, and the failures are too often wrong to act
+// on.
+void engine_search::look_ahead(int depth, int target, int n_moves, int moves[13]) {
+    trick_frame& t = tricks[depth];
+    int leader = t.leader;
+    bool ns = (leader & 1) == 0;
+    unsigned tried = 0;  // leads tried per suit, four bits each
+    for (int i = 0; i < n_moves; i++) {
+        int c = moves[i];
+        if ((tried >> (4 * suit_of(c)) & 15) >= 2) continue;
+        tried += 1u << (4 * suit_of(c));
+        int cards[4];
+        std::uint32_t old[4];
+        cards[0] = c;
+        old[0] = play_to_trick(t, 0, leader, c);
+        for (int seat = 1; seat < 4; seat++) {
+            int player = (leader + seat) & 3;
+            u64 h = hand[player];
+            u64 same = h & suit_mask(t.lead_suit);
+            // Every card, not only the tops of runs: the cards of a run
+            // are alike, and the first in order stands for its run.
+            int f = first_follow(depth, seat, same != 0 ? same : h);
+            cards[seat] = f;
+            old[seat] = play_to_trick(t, seat, player, f);
+        }
+        u64 d = 0;
+        int best = no_best;
+        answer a = settle(depth + 1, close_trick(depth, target), d, best);
+        for (int seat = 3; seat >= 0; seat--) unplay((leader + seat) & 3, cards[seat], old[seat]);
+        if (a == answer_of(ns)) {
+            for (int k = i; k > 0; k--) moves[k] = moves[k - 1];
+            moves[0] = c;
+            return;
+        }
+    }
 }
 
 static_assert(offsetof(trick_frame, win_player) == offsetof(trick_frame, win_card) + sizeof(int));
 
-bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
+bool engine_search::follow(int depth, int seat, int target, u64& deciding) {
     trick_frame& t = tricks[depth];
     int player = (t.leader + seat) & 3;
-    // Third hand's test settles too few tricks with more than five cards
-    // left to pay for itself: the fourth hand's lookups find most of them.
-    if ((seat == 1 || (seat == 2 && detail::count(hand[player]) <= 5)) && options.quick_tricks) {
-        int known = trick_taken(depth, seat, target, deciding);
-        if (known >= 0) return known == 1;
+    // Second hand only: third hand's test settles too few tricks to pay for
+    // itself, the fourth hand's lookups finding most of them.
+    if (seat == 1 && options.quick_tricks) {
+        answer a = trick_taken(depth, seat, target, deciding);
+        if (known(a)) return a == answer::yes;
     }
     u64 h = hand[player];
     u64 same = h & suit_mask(t.lead_suit);
@@ -472,7 +422,7 @@ bool engine_state::follow(int depth, int seat, int target, u64& deciding) {
 // key it makes are worked out from the ones before. True when a card
 // settles the question the fourth hand's way, with its deciding cards;
 // otherwise out (empty to begin with) tells what is left.
-__attribute__((always_inline)) inline bool engine_state::look_up_follows(int depth, int target, int n_moves, int moves[13],
+__attribute__((always_inline)) inline bool engine_search::look_up_follows(int depth, int target, int n_moves, int moves[13],
                                                             u64 reps, u64 played, follow_lookups& out, u64& deciding) {
     const trick_frame& t = tricks[depth];
     int player = (t.leader + 3) & 3;
@@ -481,40 +431,40 @@ __attribute__((always_inline)) inline bool engine_state::look_up_follows(int dep
     // asks with three or more in hand, so the last trick is never one.
     int n = detail::count(hand[player]) - 1;
     u64 words[2];
-    owner_words(words);
+    owner_pair_of(owners, words);
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
         if (c < 0) {
             order_discards(depth, 3, reps, moves);
             c = moves[i];
         }
-        int s = c >> 4;
+        int s = suit_of(c);
         bool takes = beats(c, t.win_card, trumps);
         int winner = takes ? player : t.win_player;
         int win_card = takes ? c : t.win_card;
         int next_target = target - ((winner & 1) == 0 ? 1 : 0);
         u64 d = 0;
         int best = no_best;
-        int known = next_target <= 0 ? 1 : 0;
+        answer a = answer_of(next_target <= 0);
         if (next_target > 0 && next_target <= n) {
             u64 after[2] = {words[0], words[1]};
-            after[s >> 1] ^= u64{owners[s] ^ owners_without(c)} << (s & 1 ? 0 : 32);
-            u64 lens = lengths - (u64{1} << (4 * (4 * player + s)));
+            after[owner_half(s)] ^= at_owner_field(owners[s] ^ owners_without(c), s);
+            suit_lengths lens = lengths.less(player, s);
             u64 cards_left = remaining & ~bit(c);
-            unsigned key = table_key(winner, cards_left);
-            known = look_up(lens, key, after, next_target, cards_left, d, best);
-            if (known < 0 && options.quick_tricks) {
+            unsigned key = table_key(*this, winner, cards_left);
+            a = look_up(lens, key, after, next_target, cards_left, d, best);
+            if (!known(a) && options.quick_tricks) {
                 std::uint32_t old = play(player, c);
-                known = cut_off_entry(winner, n, next_target, key, after, d);
+                a = cut_off_entry(winner, n, next_target, key, after, d);
                 unplay(player, c, old);
             }
         }
-        if (known >= 0 && won_by_rank(played | bit(c), win_card)) d |= bit(win_card);
-        if (known == (ns ? 1 : 0)) {
+        if (known(a) && won_by_rank(played | bit(c), win_card)) d |= bit(win_card);
+        if (a == answer_of(ns)) {
             deciding = d;
             return true;
         }
-        if (known >= 0) {
+        if (known(a)) {
             out.deciding |= d;
         } else {
             if (out.open == 0) out.best = best;

@@ -47,8 +47,6 @@ struct deal_table {
 // What the search counts, for measuring it.
 struct search_stats {
     std::uint64_t nodes = 0;         // cards tried
-    std::uint64_t trick_starts = 0;  // trick starts searched below the table
-    std::uint64_t table_hits = 0;    // trick starts answered by the table
     std::uint64_t probes = 0;        // null-window searches
 };
 
@@ -94,7 +92,25 @@ public:
     void reset_stats();
 
 private:
+    friend deal_table table_on_threads(engine& own, const position& p, int threads, std::size_t helper_table_bytes);
     std::unique_ptr<searcher> state_;
 };
+
+// The 20 results of table(p) spread over threads: own takes part, and
+// threads - 1 helpers each with an engine of its own of helper_table_bytes
+// (their work is not counted in own's stats). The same results as
+// own.table(p), whatever the number of threads.
+deal_table table_on_threads(engine& own, const position& p, int threads,
+                            std::size_t helper_table_bytes = default_table_bytes);
+// The same on an engine made for the call, on table_threads() threads.
+deal_table table_on_threads(const position& p);
+// Threads for one deal's table: one per core the process may run on, no
+// more than the 20 results, and no more than the memory budget holds
+// engines of the least size (32 MiB); the budget is a quarter of the
+// machine's memory, 2 GiB at most.
+int table_threads();
+// The table of each engine when threads share that budget (the default
+// size at most).
+std::size_t table_bytes_for_threads(int threads);
 
 }  // namespace solver

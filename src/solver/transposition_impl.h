@@ -7,9 +7,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -52,7 +50,6 @@ std::uint32_t signature(const std::uint64_t w[2]) {
 // the owners agree at the entry's places among the four.
 unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     unsigned hits = 0;
-#if defined(__SSE2__)
     static_assert(block_entries == 12);
     __m128i p = _mm_set1_epi32(static_cast<int>(sign));
     __m128i zero = _mm_setzero_si128();
@@ -66,11 +63,6 @@ unsigned signature_hits(const table_block& b, std::uint32_t sign) {
     // (its top four bits repeat the last four).
     __m128i words = _mm_packs_epi32(same[0], same[1]);
     hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(words, _mm_packs_epi32(same[2], same[2]))));
-#else
-    for (int k = 0; k < block_entries; k++) {
-        if (((b.signs[k] ^ sign) & b.sign_places[k]) == 0) hits |= 1u << k;
-    }
-#endif
     return hits & b.used;
 }
 }  // namespace
