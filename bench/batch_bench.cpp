@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "../tests/random_deals.h"
+#include "random_pbn.h"
 
 #include "program/batch.h"
 
@@ -44,22 +44,11 @@ void batch_count_full_deals(benchmark::State& state) {
 
 // Random full deals as PBN Deal lines, North on lead in no trumps.
 std::string random_pbn_batch(int n_deals) {
-    static const char ranks[] = " AKQJT98765432";
     deal_stream stream{2027};
     std::string path = "/tmp/ddbench_batch_" + std::to_string(getpid()) + ".pbn";
     std::FILE* file = std::fopen(path.c_str(), "w");
     for (int i = 0; i < n_deals; i++) {
-        case_deal deal = stream.deal(13, false);
-        std::string text = "[Deal \"N:";
-        for (int p = 0; p < 4; p++) {
-            if (p > 0) text += ' ';
-            for (int suit = 0; suit < 4; suit++) {
-                if (suit > 0) text += '.';
-                for (int k = 0; k < 13; k++)
-                    if (deal.hands[13 * p + k] / 16 == suit) text += ranks[deal.hands[13 * p + k] % 16];
-            }
-        }
-        std::fprintf(file, "%s\"]\n", text.c_str());
+        std::fprintf(file, "[Deal \"%s\"]\n", pbn_deal_value(stream.deal(13, false)).c_str());
     }
     std::fclose(file);
     return path;

@@ -190,7 +190,12 @@ TEST(Ddsolve, ABadCommandLineIsAUsageError) {
     const std::pair<const char*, const char*> command_lines[] = {
         {"--verbose", "unknown option --verbose"},
         {"-x", "unknown option -x"},
-        {"--count --table", "only one of --count, --table, --cards and --play"},
+        {"--count --table", "only one of --count, --table, --cards, --par, --pbn and --play"},
+        {"--par --pbn", "only one of --count, --table, --cards, --par, --pbn and --play"},
+        {"--par --dealer Q", "--dealer needs N, E, S or W"},
+        {"--par --vul NE", "--vul needs None, NS, EW or All"},
+        {"--par --board 0", "--board needs a board number from 1"},
+        {"--pbn=1", "--pbn takes no value"},
         {"-j 0", "-j needs a number of threads from 1 to 4096"},
         {"-j", "-j needs a number of threads from 1 to 4096"},
         {"--leader X", "--leader needs N, E, S or W"},
@@ -214,7 +219,9 @@ TEST(Ddsolve, HelpDocumentsEveryModeFormatAndExitStatus) {
                              "--version", "first_tricks=<n> north=<tricks> line=", "north=<tricks> ms=<t>",
                              "N.NT=<t> N.S=<t>", "cards=<card>:<tricks>", "[Deal \"N:<hand> <hand> <hand> <hand>\"]",
                              "Declarer", "Contract", "error=<reason> [card=<card>] [input_file=<name>] input_line=<n>", "Exit status: 0", "1 when",
-                             "2 for a bad command"})
+                             "2 for a bad command", "--par", "--pbn", "--dealer X", "--vul V", "--board N",
+                             "par=<score> contracts=<list>", "DoubleDummyTricks", "OptimumResultTable", "OptimumScore",
+                             "ParContract"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
 

@@ -476,3 +476,39 @@ TEST_F(PipedInput, KeysAheadOfAgainAreKept) {
               std::string::npos)
         << screens;
 }
+
+TEST_F(PipedInput, AShortReportLeavesTheSearchsLastDisplayedLineBelowIt) {
+    // West leads at no trumps and North-South's goal of 12 falls at once: the
+    // report prints 2 tricks, and the display's last two tricks stay on rows
+    // 11 and 12, under the run time, as the search left them; found from
+    // exact values or by the search itself.
+    write_text_file("keys", std::string("n13\r") + "72\rAKQ8\rKJ63\rJ93" + "AQJ43\rJ5\rQ87\rKQ8" +
+                                "T98\rT6\rAT9542\rAT" + "K65\r97432\r\r76542" + "ynwn12\r0\r" + "n");
+    for (const char* arguments : {"", " --full-search"}) {
+        SCOPED_TRACE(arguments);
+        int status =
+            std::system(("timeout 120 " + shell_quoted(DDANALYSE_BIN) + arguments + " <keys >screen 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string screens = read_text_file("screen");
+        const auto report = screens.find("North won 0 tricks ");
+        ASSERT_NE(report, std::string::npos) << screens;
+        std::vector<std::string> rows;
+        for (size_t at = screens.rfind('\n', report) + 1, end; rows.size() < 7; at = end + 1) {
+            end = screens.find('\n', at);
+            ASSERT_NE(end, std::string::npos) << screens;
+            rows.push_back(screens.substr(at, end - at));
+        }
+        // Rows 6 to 12.
+        EXPECT_EQ(rows[2].substr(0, 16), "S:K S:2 S:4 S:T ");
+        EXPECT_EQ(rows[3].substr(0, 16), "S:6 S:7 S:A S:9 ");
+        EXPECT_EQ(rows[4].substr(0, 16), "The runtime was:");
+        const std::string display_row_11 = "H:8 S:Q S:8 H:3 ";
+        size_t runtime_end = rows[5].find(" seconds") + 8;
+        ASSERT_LT(runtime_end, display_row_11.size()) << rows[5];
+        EXPECT_EQ(rows[5].substr(runtime_end, display_row_11.size() - runtime_end),
+                  display_row_11.substr(runtime_end))
+            << rows[5];
+        EXPECT_EQ(rows[6].substr(0, 16), "D:K D:Q D:2 S:5 ");
+    }
+}

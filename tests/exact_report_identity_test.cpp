@@ -3,6 +3,8 @@
 // and the same screen; every other case goes to the full search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,36 @@ INSTANTIATE_TEST_SUITE_P(CardsPerHand, ExactReportRandomDeals,
                              name += std::to_string(param_info.param.n);
                              return name;
                          });
+
+// Deals of 8 to 13 cards a hand whose goals cross, so that one falls, and
+// among them (n = 10 to 12) deals whose report is so short that rows of the
+// progress display stay on the screen under it: the report and what it leaves
+// of the display are the forced search's. Where the goals are met the line
+// is whole and its rows cover the display's. Every eighth deal (the exact
+// engine's count costs more than these searches) and every marked one.
+TEST(ExactReportDisplayDeals, SameReportAndScreenAsTheFullSearch) {
+    int visible = 0;
+    int index = 0;
+    for (const display_case& dc : display_deals()) {
+        if (index++ % 8 != 0 && !dc.rows_visible) continue;
+        SCOPED_TRACE(case_text(dc.deal));
+        expect_same_report(dc.deal, -1);
+        if (dc.rows_visible) {
+            // The row under the report's last trick holds a trick of the display.
+            outcome full = analyse_as_program(dc.deal, true);
+            size_t line_at = full.report.find("line=") + 5;
+            int tricks = line_at == full.report.size()
+                             ? 0
+                             : static_cast<int>(std::count(full.report.begin(), full.report.end(), ',') + 1) / 4;
+            std::string row = console_row(8 + tricks);
+            EXPECT_TRUE(row.size() > 4 && row[1] == ':' && row[3] == ' ' && std::strchr("SHDC", row[0]) != nullptr)
+                << "row " << 8 + tricks << ": " << row;
+            visible++;
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_GE(visible, 3);
+}
 
 // Full deals whose reports the full search gave once, kept with them: the
 // exact way gives each of them exactly, with the display's heading left at

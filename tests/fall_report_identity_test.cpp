@@ -8,7 +8,6 @@
 #include "random_deals.h"
 #include "report_identity.h"
 #include "search_support.h"
-#include "search/transposition_table.h"
 #include "solver/solver.h"
 
 namespace {
@@ -105,6 +104,19 @@ TEST(FallReportLeftAlone, TricksWrittenByEarlierCardsSearches) {
     }
 }
 
+// A printed line of two tricks on a full deal leaves the display's rows
+// from the third trick on visible under the report: they show the
+// display's last write, as the full search makes it.
+TEST(FallReportProgress, DisplayRowsLeftVisibleUnderTheReport) {
+    case_deal deal = parse_case("W N 12 0 72.AKQ8.KJ63.J93 AQJ43.J5.Q87.KQ8 T98.T6.AT9542.AT K65.97432..76542");
+    outcome fast = analyse_as_program(deal, false);
+    EXPECT_TRUE(fast.exact);
+    EXPECT_EQ(fast.report, "first_tricks=60 north=0 line=SK,S2,S4,ST,S6,S7,SA,S9");
+    EXPECT_EQ(console_row(11).substr(12, 4), "H:3 ");
+    EXPECT_EQ(console_row(12).substr(0, 16), "D:K D:Q D:2 S:5 ");
+    EXPECT_EQ(analyse_as_program(deal, true).screen, fast.screen);
+}
+
 // The progress display's writes of one analysis: how many, and the last.
 struct display_writes {
     int n;
@@ -125,8 +137,6 @@ display_writes writes_of(const case_deal& deal, bool full_search) {
     writes() = {};
     install_analysis_hooks({nullptr, count_write});
     scoped_setting<bool> forced(full_search_forced, full_search);
-    // Without its table the full search makes every write it would make.
-    scoped_setting<bool> table(use_transposition_table, !full_search);
     analyse(deal, deal.goals_of());
     install_analysis_hooks({});
     return writes();

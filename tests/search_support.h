@@ -103,6 +103,29 @@ inline std::vector<reference_case> read_reference(const std::string& file_name) 
     return cases;
 }
 
+// tests/data/display_deals.txt: deals of 8 to 13 cards a hand with crossing
+// goals on which the full search is cheap with its table and without, and
+// deals, marked rows_visible, whose report leaves rows of the progress
+// display on the screen.
+struct display_case {
+    case_deal deal;
+    bool rows_visible;
+};
+
+inline std::vector<display_case> display_deals() {
+    std::ifstream in(std::string(DD_TEST_DATA_DIR) + "/display_deals.txt");
+    EXPECT_TRUE(in.good());
+    std::vector<display_case> cases;
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.empty() || text[0] == '#') continue;
+        size_t bar = text.find('|');
+        cases.push_back({parse_case(text.substr(0, bar)),
+                         bar != std::string::npos && text.find("rows_visible", bar) != std::string::npos});
+    }
+    return cases;
+}
+
 // The number after key= in text, or -1.
 // Every n_parts-th case of a reference file from part on, so that the parts
 // of a large file run side by side.

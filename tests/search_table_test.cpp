@@ -68,8 +68,11 @@ void expect_round_trip(const entry_case& test, deal_stream& random) {
             // Every position the last card held: the highest place.
             for (signed char& x : line) x = static_cast<signed char>(cards_of(held).back());
         }
+        // The display's mark both ways, beside every other field at its extreme.
+        bool wrote = round % 2 == 1;
         Entry entry{};
-        entry.fill(test.key, test.generation, held, test.result, test.work, line.data(), length);
+        entry.fill(test.key, test.generation, held, test.result, test.work, wrote, line.data(), length);
+        EXPECT_EQ(entry.wrote_display(), wrote);
         EXPECT_TRUE(entry.holds(test.key, test.generation));
         EXPECT_FALSE(entry.holds(test.key, static_cast<std::uint16_t>(test.generation - 1)));
         EXPECT_EQ(entry.generation_of(), test.generation);

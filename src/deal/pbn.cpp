@@ -207,6 +207,8 @@ void pbn_reader::on_tag(std::string name, std::string value, int line) {
 void pbn_reader::end_game() {
     pbn_item item = line_error(game_line_, nullptr);
     item.tags = std::move(tags_);
+    item.first_line = game_line_;
+    item.last_line = last_line_;
     item.declarer_is = declarer_of(item.tag("Declarer"), &item.declarer);
     item.contract_is = strain_of(item.tag("Contract"), &item.strain);
     const pbn_tag* deal = find_tag(item.tags, "Deal");
@@ -253,6 +255,12 @@ void pbn_reader::read_tags(std::string_view text, int line) {
 }
 
 pbn_reader::fed pbn_reader::feed(std::string_view text, int line) {
+    fed result = feed_line(text, line);
+    if (in_game()) last_line_ = line;
+    return result;
+}
+
+pbn_reader::fed pbn_reader::feed_line(std::string_view text, int line) {
     bool closed_commentary = false;
     if (commentary_line_ != 0) {
         size_t close = text.find('}');
@@ -301,6 +309,7 @@ void pbn_reader::refuse(int line, const char* reason) {
         bad_line(partial_line_, "bad_pbn_tag");
     }
     bad_line(line, reason);
+    if (in_game()) last_line_ = line;
 }
 
 void pbn_reader::finish() {

@@ -56,6 +56,8 @@ struct pbn_item {
     pbn_value declarer_is;
     pbn_value contract_is;
     std::vector<pbn_tag> tags;  // the game's tags in input order, one of each name; none for a bad line
+    int first_line;             // a game's lines: from its first tag to the last one before
+    int last_line;              // what ends it (a blank line, the next game); 0 for a bad line
 
     // The value of the game's tag of that name; nullptr when it has none.
     const std::string* tag(std::string_view name) const;
@@ -97,9 +99,12 @@ public:
     // After finish: the line of a commentary that was never closed, and so
     // took the rest of the text; 0 when there was none.
     int unclosed_commentary() const { return commentary_line_; }
+    // Whether the lines fed last may belong to a game not yet complete.
+    bool holds_game() const { return in_game() || !partial_.empty(); }
 
 private:
     bool in_game() const { return game_line_ != 0; }
+    fed feed_line(std::string_view text, int line);
     void read_tags(std::string_view text, int line);
     void on_tag(std::string name, std::string value, int line);
     void bad_line(int line, const char* reason);
@@ -110,6 +115,7 @@ private:
     std::string partial_;       // a tag its line left open, to be closed on the next
     int partial_line_ = 0;
     int game_line_ = 0;         // the current game's first tag's line; 0 outside a game
+    int last_line_ = 0;         // the last line fed while in a game
     std::vector<pbn_tag> tags_; // the current game's
     bool too_many_tags_ = false;
     std::vector<pbn_tag> previous_;  // the last complete game's, for "#"

@@ -36,6 +36,9 @@ int cores_available() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// The modes whose deal is the 20 results, which idle workers can share.
+bool takes_table(batch_mode mode) { return mode == batch_mode::table || mode == batch_mode::par || mode == batch_mode::pbn; }
+
 int worker_count(const batch_options& options) {
     if (options.mode == batch_mode::report) return 1;
     if (options.jobs > 0) return options.jobs;
@@ -70,8 +73,9 @@ struct sized_engine {
 
 class pipeline {
 public:
-    pipeline(const batch_options& options, std::FILE* out, batch_progress* progress)
-        : options_(options), out_(out), progress_(progress) {
+    // err takes --pbn's errors.
+    pipeline(const batch_options& options, std::FILE* out, std::FILE* err, batch_progress* progress)
+        : options_(options), out_(out), err_(err), progress_(progress) {
         engine_plan plan = plan_engines(worker_count(options), memory_available());
         table_bytes_ = plan.table_bytes;
         // A thread the system refuses is one fewer; none at all is a failure.
@@ -142,15 +146,27 @@ private:
     };
     enum class failure { none, output, memory, no_thread };
 
-    std::string solve(const batch_job& job, solver::engine* engine, int threads) {
-        if (job.error != nullptr) return error_line(job) + "\n";
+    // What a job writes to the output and to standard error.
+    struct written {
+        std::string out;
+        std::string err;
+    };
+
+    written solve(const batch_job& job, solver::engine* engine, int threads) {
+        // --pbn writes a game it cannot solve as it came, the error aside.
+        bool pbn = options_.mode == batch_mode::pbn;
+        if (job.error != nullptr) {
+            std::string error = error_line(job) + "\n";
+            return pbn ? written{job.text, "ddsolve: " + error} : written{error, {}};
+        }
+        if (job.text_only) return {job.text, {}};
         auto start = std::chrono::steady_clock::now();
-        std::string line = options_.mode == batch_mode::play ? play_line(job, engine)
-                                                             : solve_in_mode(options_.mode, job.deal, engine, threads);
+        std::string line = solve_in_mode(options_.mode, job, engine, threads);
+        if (pbn) return {line, {}};
         auto stop = std::chrono::steady_clock::now();
         if (options_.times)
             line += " ms=" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count());
-        return line + "\n";
+        return {line + "\n", {}};
     }
 
     // Under the lock.
@@ -165,7 +181,9 @@ private:
     void write_due() {
         bool wrote = false;
         for (auto due = finished_.find(next_to_write_); due != finished_.end(); due = finished_.find(next_to_write_)) {
-            if (std::fputs(due->second.c_str(), out_) == EOF) return stop(failure::output);
+            const written& lines = due->second;
+            if (std::fwrite(lines.out.data(), 1, lines.out.size(), out_) != lines.out.size()) return stop(failure::output);
+            if (!lines.err.empty()) std::fputs(lines.err.c_str(), err_);
             finished_.erase(due);
             next_to_write_++;
             wrote = true;
@@ -204,10 +222,10 @@ private:
                 // A table with no deal waiting behind it spreads over the
                 // workers that are idle (one deal, or the last of a batch).
                 busy_++;
-                if (options_.mode == batch_mode::table && queue_.empty()) spare = workers_ - busy_ - lent_;
+                if (takes_table(options_.mode) && queue_.empty()) spare = workers_ - busy_ - lent_;
                 lent_ += spare;
             }
-            bool engine_needed = next.job.error == nullptr && options_.mode != batch_mode::report;
+            bool engine_needed = next.job.error == nullptr && !next.job.text_only && options_.mode != batch_mode::report;
             if (engine_needed && !engine.fit(std::min(table_bytes_, table_bytes_for_deal(next.job.deal.n_cards)))) {
                 // This thread gives its job to the others and ends.
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -217,7 +235,7 @@ private:
                 ready_.notify_one();
                 return;
             }
-            std::string line = solve(next.job, engine.engine.get(), 1 + spare);
+            written line = solve(next.job, engine.engine.get(), 1 + spare);
             std::lock_guard<std::mutex> lock(mutex_);
             busy_--;
             lent_ -= spare;
@@ -229,6 +247,7 @@ private:
 
     const batch_options& options_;
     std::FILE* out_;
+    std::FILE* err_;
     batch_progress* progress_;
     std::size_t table_bytes_ = 0;
     int workers_ = 0;
@@ -239,7 +258,7 @@ private:
     std::condition_variable ready_;  // a job is queued, or reading is done
     std::condition_variable room_;   // lines were written
     std::deque<queued> queue_;
-    std::map<long, std::string> finished_;
+    std::map<long, written> finished_;
     long next_seq_ = 0;
     long next_to_write_ = 0;
     bool reading_done_ = false;
@@ -319,7 +338,7 @@ int run_batch(const batch_options& options, std::FILE* out, std::FILE* err) {
     bool inputs_good = true;
     bool deals_good;
     try {
-        pipeline jobs(options, out, progress.get());
+        pipeline jobs(options, out, err, progress.get());
         bool going = true;
         auto add = [&jobs, &going](const batch_job& job) { return going = going && jobs.add(job); };
         for (std::size_t i = 0; i < files.size() && going; i++)

@@ -11,6 +11,8 @@ enum class batch_mode {
     count,   // the exact count by the engine
     table,   // the 20 results of declarers N E S W and strains NT S H D C
     cards,   // every card of the leader with its count
+    par,     // the table, then the par score and contracts
+    pbn,     // PBN games written back with the table and the par as tags
     play,    // every card of a PBN game's Play section with what it cost
 };
 
@@ -22,6 +24,9 @@ struct batch_options {
     int progress = -1;               // the progress line: 1 always, 0 never, -1 where err is a terminal
     int leader = -1;                 // for PBN games without a Declarer tag: 0..3, -1 none
     int trumps = -2;                 // for PBN games without a Contract: suit code, -1 no trumps, -2 none
+    int dealer = -1;                 // for deals without a Dealer tag or Board: 0..3, -1 none
+    int vul = -1;                    // the same for the vulnerability: a vulnerability, -1 none
+    int board = 0;                   // the board number of deals that give none; 0 none
     std::vector<std::string> files;  // "-" is standard input; none reads standard input
 };
 

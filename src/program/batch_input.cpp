@@ -18,13 +18,57 @@ static const char* missing_reason(pbn_value value, const char* absent, const cha
     }
 }
 
+static bool needs_board(const batch_options& options) {
+    return options.mode == batch_mode::par || options.mode == batch_mode::pbn;
+}
+
+// A Board tag's number, 0 for none.
+static int board_number(const std::string* tag) {
+    if (tag == nullptr) return 0;
+    std::string_view number = *tag;
+    while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
+    while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    return std::stoi(std::string(number));
+}
+
+// The dealer and the vulnerability of the par: a game's tags, else its
+// Board number, else --dealer and --vul, else --board. game is nullptr for
+// a case line; the job's deal is read.
+static const char* board_of(const pbn_item* game, const batch_options& options, batch_job* job) {
+    // Par scores the thirteen tricks of a whole deal.
+    if (job->deal.n_cards != 13) return "not_a_full_deal";
+    const std::string* dealer_tag = game != nullptr ? game->tag("Dealer") : nullptr;
+    const std::string* vul_tag = game != nullptr ? game->tag("Vulnerable") : nullptr;
+    bool has_dealer = dealer_tag != nullptr && !dealer_tag->empty();
+    bool has_vul = vul_tag != nullptr && !vul_tag->empty();
+    int dealer = has_dealer ? player_of_text(*dealer_tag) : -1;
+    if (has_dealer && dealer < 0) return "bad_dealer_tag";
+    if (has_vul && !vulnerability_of_text(*vul_tag, &job->vul)) return "bad_vulnerable_tag";
+    int board = game != nullptr ? board_number(game->tag("Board")) : 0;
+    job->dealer = dealer >= 0           ? dealer
+                : board > 0             ? board_dealer(board)
+                : options.dealer >= 0   ? options.dealer
+                : options.board > 0     ? board_dealer(options.board)
+                                        : -1;
+    if (job->dealer < 0) return "no_dealer";
+    if (has_vul) return nullptr;
+    if (board > 0) job->vul = board_vulnerability(board);
+    else if (options.vul >= 0) job->vul = static_cast<vulnerability>(options.vul);
+    else if (options.board > 0) job->vul = board_vulnerability(options.board);
+    else return "no_vulnerability";
+    return nullptr;
+}
+
 // The leader and the trumps of a PBN game: its tags, else the options; the
-// table needs neither.
-static const char* complete_game(const pbn_item& game, const batch_options& options, case_deal* deal) {
+// table needs neither, the par the dealer and the vulnerability.
+static const char* complete_game(const pbn_item& game, const batch_options& options, batch_job* job) {
+    case_deal* deal = &job->deal;
     *static_cast<deal_setup*>(deal) = game.deal;
     deal->goal_ns = deal->goal_ew = 0;
     deal->leader = 0;
     deal->trumps = -1;
+    if (needs_board(options)) return board_of(&game, options, job);
     if (options.mode == batch_mode::table) return nullptr;
     if (game.declarer_is == pbn_value::bad) return "bad_declarer_tag";
     if (game.contract_is == pbn_value::bad) return "bad_contract_tag";
@@ -68,6 +112,16 @@ batch_job batch_input::job_at(int line) const {
     return job;
 }
 
+void batch_input::write_lines_before(int line, std::vector<batch_job>* out) {
+    batch_job job = job_at(0);
+    job.text_only = true;
+    for (; first_kept_ < line && !lines_.empty(); first_kept_++) {
+        job.text += lines_.front();
+        lines_.pop_front();
+    }
+    if (!job.text.empty()) out->push_back(std::move(job));
+}
+
 // The game's Play section in playing order, for --play.
 static const char* complete_play(const pbn_item& game, std::vector<pbn_play_game>* sections, batch_job* job) {
     const pbn_play_game* section = nullptr;
@@ -86,18 +140,28 @@ void batch_input::take_games(std::vector<batch_job>* out) {
         batch_job job = job_at(game.line);
         job.error = game.error;
         job.card = game.card;
-        if (job.error == nullptr) job.error = complete_game(game, options_, &job.deal);
+        if (job.error == nullptr) job.error = complete_game(game, options_, &job);
         if (job.error == nullptr && options_.mode == batch_mode::play)
             job.error = complete_play(game, &games_played_, &job);
-        out->push_back(job);
+        if (options_.mode == batch_mode::pbn && game.last_line > 0) {
+            write_lines_before(game.first_line, out);
+            for (; first_kept_ <= game.last_line && !lines_.empty(); first_kept_++) {
+                job.text += lines_.front();
+                lines_.pop_front();
+            }
+        }
+        out->push_back(std::move(job));
     }
+    // Outside a game the lines kept are text between games.
+    if (options_.mode == batch_mode::pbn && !pbn_.holds_game()) write_lines_before(line_ + 1, out);
     // Sections of games already given out are no longer looked for.
     if (!games.empty())
         std::erase_if(games_played_, [&](const pbn_play_game& section) { return section.deal_line <= games.back().line; });
 }
 
-void batch_input::feed(std::string_view text, std::vector<batch_job>* out) {
+void batch_input::feed(std::string_view text, std::vector<batch_job>* out, bool ended) {
     line_++;
+    if (options_.mode == batch_mode::pbn) lines_.push_back(std::string(text) + (ended ? "\n" : ""));
     // A byte order mark, as some editors start a UTF-8 file with.
     if (line_ == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (text.find('\0') != std::string_view::npos) {
@@ -113,11 +177,15 @@ void batch_input::feed(std::string_view text, std::vector<batch_job>* out) {
     const case_goals goals = options_.mode == batch_mode::report ? case_goals::checked : case_goals::ignored;
     case_read read = read_case_line(text, &job.deal, &job.error, goals, &job.card);
     if (read == case_read::skip) return;
-    if (read == case_read::ok) job.error = options_.mode == batch_mode::play ? "no_play_section" : nullptr;
+    if (options_.mode == batch_mode::pbn) job.error = "not_pbn";
+    else if (read == case_read::ok && options_.mode == batch_mode::play) job.error = "no_play_section";
+    else if (read == case_read::ok) job.error = needs_board(options_) ? board_of(nullptr, options_, &job) : nullptr;
     out->push_back(job);
 }
 
 void batch_input::feed_too_long(std::vector<batch_job>* out) {
+    // --pbn cannot write back what was not kept: the line stays empty.
+    if (options_.mode == batch_mode::pbn) lines_.emplace_back();
     pbn_.refuse(++line_, "line_too_long");
     take_games(out);
 }
@@ -133,10 +201,11 @@ int batch_input::read_all(int fd, const std::function<void(const batch_job&)>& a
     std::vector<batch_job> found;
     for (;;) {
         std::string_view text;
-        input_lines::got got = lines.next(&text);
+        bool ended = true;
+        input_lines::got got = lines.next(&text, &ended);
         if (got == input_lines::got::end) break;
         if (got == input_lines::got::too_long) feed_too_long(&found);
-        else feed(text, &found);
+        else feed(text, &found, ended);
         for (const batch_job& job : found) add(job);
         found.clear();
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "deal/par.h"
+#include "deal/pbn_write.h"
 #include "explorer/played_line.h"
 #include "search/analyse.h"
 #include "search/exact_line.h"
@@ -26,12 +28,14 @@ static std::string count_line(const case_deal& deal, solver::engine* engine) {
     return "north=" + std::to_string(engine->ns_tricks(engine_position(deal)));
 }
 
-static std::string table_line(const case_deal& deal, solver::engine* engine, int threads) {
+static solver::deal_table table_of(const case_deal& deal, solver::engine* engine, int threads) {
+    return solver::table_on_threads(*engine, engine_position(deal), threads, solver::table_bytes_for_threads(threads));
+}
+
+static std::string table_fields(const solver::deal_table& table) {
     static const char* const strains[] = {"S", "H", "D", "C", "NT"};
     static const int strain_order[] = {4, 0, 1, 2, 3};
     static const char declarers[] = "NESW";
-    solver::deal_table table =
-        solver::table_on_threads(*engine, engine_position(deal), threads, solver::table_bytes_for_threads(threads));
     std::string text;
     for (int declarer = 0; declarer < 4; declarer++)
         for (int strain : strain_order) {
@@ -58,7 +62,8 @@ static std::string cards_line(const case_deal& deal, solver::engine* engine) {
     return "north=" + std::to_string(best) + " cards=" + list;
 }
 
-std::string play_line(const batch_job& job, solver::engine* engine) {
+// Each card of the job's line with what it cost, and the totals by side.
+static std::string play_line(const batch_job& job, solver::engine* engine) {
     std::vector<card_cost> costs = line_costs(engine, engine_position(job.deal), job.play, job.declarer, job.deal.n_cards);
     int declarer_cost = 0, defence_cost = 0;
     std::string cards, after;
@@ -81,13 +86,26 @@ std::string play_line(const batch_job& job, solver::engine* engine) {
            " defence_cost=" + std::to_string(defence_cost);
 }
 
-std::string solve_in_mode(batch_mode mode, const case_deal& deal, solver::engine* engine, int threads) {
+static std::string par_line(const batch_job& job, solver::engine* engine, int threads) {
+    solver::deal_table table = table_of(job.deal, engine, threads);
+    par_result par = find_par(table.tricks, job.dealer, job.vul);
+    return table_fields(table) + " par=" + std::to_string(par.score) + " contracts=" + par_contracts_text(par, ':', ";");
+}
+
+static std::string pbn_game(const batch_job& job, solver::engine* engine, int threads) {
+    solver::deal_table table = table_of(job.deal, engine, threads);
+    return set_pbn_tags(job.text, result_tags(table.tricks, find_par(table.tricks, job.dealer, job.vul)));
+}
+
+std::string solve_in_mode(batch_mode mode, const batch_job& job, solver::engine* engine, int threads) {
     switch (mode) {
-    case batch_mode::report: return report_line(deal);
-    case batch_mode::count: return count_line(deal, engine);
-    case batch_mode::table: return table_line(deal, engine, threads);
-    case batch_mode::cards: return cards_line(deal, engine);
-    case batch_mode::play: break;  // play_line, which needs the job's cards
+    case batch_mode::report: return report_line(job.deal);
+    case batch_mode::count: return count_line(job.deal, engine);
+    case batch_mode::table: return table_fields(table_of(job.deal, engine, threads));
+    case batch_mode::cards: return cards_line(job.deal, engine);
+    case batch_mode::par: return par_line(job, engine, threads);
+    case batch_mode::pbn: return pbn_game(job, engine, threads);
+    case batch_mode::play: return play_line(job, engine);
     }
     return {};
 }

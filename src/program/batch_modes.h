@@ -12,7 +12,6 @@
 // runs the analyser's search, which lives in globals: one deal at a time in
 // the whole program. The other modes use the engine, one per thread.
 // threads: for a table, the threads it may spread its 20 results over.
-std::string solve_in_mode(batch_mode mode, const case_deal& deal, solver::engine* engine, int threads = 1);
-
-// The line of a --play job: its cards in playing order with what each cost.
-std::string play_line(const batch_job& job, solver::engine* engine);
+// --par and --pbn take the job's dealer and vulnerability; --pbn gives the
+// game's text with its results.
+std::string solve_in_mode(batch_mode mode, const batch_job& job, solver::engine* engine, int threads = 1);

@@ -2,16 +2,18 @@
 
 #include <cstring>
 
+#include "deal/board.h"
+
 const char ddsolve_synopsis[] =
-    "usage: ddsolve [--count | --table | --cards | --play] [-j N] [--leader X]\n"
-    "               [--trumps Y] [--no-time] [--full-search] [--progress | --quiet]\n"
-    "               [FILE...]\n"
+    "usage: ddsolve [--count | --table | --cards | --par | --pbn | --play] [-j N]\n"
+    "               [--leader X] [--trumps Y] [--dealer X] [--vul V] [--board N]\n"
+    "               [--no-time] [--full-search] [--progress | --quiet] [FILE...]\n"
     "       ddsolve --help | --version\n";
 
 const char ddsolve_help[] =
-    "usage: ddsolve [--count | --table | --cards | --play] [-j N] [--leader X]\n"
-    "               [--trumps Y] [--no-time] [--full-search] [--progress | --quiet]\n"
-    "               [FILE...]\n"
+    "usage: ddsolve [--count | --table | --cards | --par | --pbn | --play] [-j N]\n"
+    "               [--leader X] [--trumps Y] [--dealer X] [--vul V] [--board N]\n"
+    "               [--no-time] [--full-search] [--progress | --quiet] [FILE...]\n"
     "Solves deals double dummy, one output line per deal, from the FILEs in turn\n"
     "or standard input ('-' or no FILE).\n"
     "\n"
@@ -27,6 +29,18 @@ const char ddsolve_help[] =
     "  --cards   every card the leader holds with North-South's tricks after it:\n"
     "              north=<tricks> cards=<card>:<tricks>,... ms=<t>\n"
     "            equivalent cards each listed, suits S H D C, ranks high to low.\n"
+    "  --par     the table, then the par by duplicate scoring:\n"
+    "              N.NT=<t> ... W.C=<t> par=<score> contracts=<list> ms=<t>\n"
+    "            <score> North-South's; <list> every par contract, ';' between,\n"
+    "            each declarers:contract, e.g. NS:4S=, E:3NT+1, NS:5HX-2 (a\n"
+    "            sacrifice, doubled), or Pass. Needs the dealer and the\n"
+    "            vulnerability (see below) and deals of 13 cards a hand.\n"
+    "  --pbn     PBN in, PBN out: each game written back as it came, with the\n"
+    "            tags DoubleDummyTricks, OptimumResultTable (and its 20 rows),\n"
+    "            OptimumScore and ParContract replaced where it has them, else\n"
+    "            added after its last line; the text between games as it came.\n"
+    "            A game that cannot be solved is written unchanged and its\n"
+    "            error goes to standard error.\n"
     "  --play    every card of a PBN game's Play section, in playing order:\n"
     "              declarer=<p> tricks=<t> play=<card>:<cost>,... after=<t>,...\n"
     "              declarer_cost=<n> defence_cost=<n> ms=<t>\n"
@@ -42,6 +56,15 @@ const char ddsolve_help[] =
     "  --leader X      the leader (N E S W) of PBN deals without a Declarer tag.\n"
     "  --trumps Y      the trumps (S H D C, or N or NT for no trumps) of PBN deals\n"
     "                  without a Contract tag.\n"
+    "  --dealer X      the dealer (N E S W) of deals whose game has no Dealer tag\n"
+    "                  and no Board number.\n"
+    "  --vul V         their vulnerability: None (or Love or -), NS, EW, All (or\n"
+    "                  Both).\n"
+    "  --board N       where neither tags nor --dealer and --vul give them, the\n"
+    "                  dealer and vulnerability of board N in the rotation of\n"
+    "                  duplicate (board 1 North deals, none vulnerable; 16 boards\n"
+    "                  a cycle), for every such deal. A game's Dealer and\n"
+    "                  Vulnerable tags come first, then its Board tag.\n"
     "  --no-time       leave ms=<t> out, so that two runs can be compared.\n"
     "  --full-search   the report by the search of the whole play, also where\n"
     "                  exact values give it (the same report, found more\n"
@@ -84,7 +107,10 @@ const char ddsolve_help[] =
     "hands_missing, missing_hand_needs_full_deal, bad_pbn_tag, no_deal_tag,\n"
     "too_many_tags, bad_declarer_tag, bad_contract_tag, no_declarer,\n"
     "declarer_unknown, declarer_empty, no_contract, contract_unknown,\n"
-    "contract_empty, game_passed_out, line_too_long, nul_byte.\n"
+    "contract_empty, game_passed_out, line_too_long, nul_byte, not_pbn; for the\n"
+    "par no_dealer, no_vulnerability, bad_dealer_tag, bad_vulnerable_tag,\n"
+    "not_a_full_deal. With --pbn the error goes to standard error instead, as\n"
+    "  ddsolve: error=<reason> ... input_line=<n>\n"
     "\n"
     "Environment: DD_TABLE_MEMORY caps the memory of the report mode's table, in\n"
     "MiB or with K, M or G, at least 16M (see ddanalyse).\n"
@@ -101,11 +127,7 @@ const char ddsolve_help[] =
 
 namespace {
 
-int player_option(const char* text) {
-    if (text == nullptr || text[0] == '\0' || text[1] != '\0') return -1;
-    const char* at = std::strchr("NESWnesw", text[0]);
-    return at == nullptr ? -1 : static_cast<int>(at - "NESWnesw") % 4;
-}
+int player_option(const char* text) { return text == nullptr ? -1 : player_of_text(text); }
 
 // A suit code, -1 for no trumps, -2 for no valid value.
 int trumps_option(const char* text) {
@@ -118,15 +140,32 @@ int trumps_option(const char* text) {
     return at == nullptr ? -2 : 16 * static_cast<int>(at - "SHDC");
 }
 
-// A count of jobs from 1 to 4096, else 0.
-int jobs_option(const char* text) {
+// A number from 1 to most, else 0.
+int number_option(const char* text, int most) {
     if (text == nullptr || *text == '\0') return 0;
     int n = 0;
     for (const char* p = text; *p != '\0'; p++) {
-        if (*p < '0' || *p > '9' || n > 4096) return 0;
+        if (*p < '0' || *p > '9' || n > most) return 0;
         n = 10 * n + (*p - '0');
     }
-    return n <= 4096 ? n : 0;
+    return n <= most ? n : 0;
+}
+
+// A count of jobs from 1 to 4096, else 0.
+int jobs_option(const char* text) { return number_option(text, 4096); }
+
+// A board number from 1, else 0.
+int board_option(const char* text) { return number_option(text, 999999); }
+
+// The mode an option names; report for one that names none.
+batch_mode mode_of(const std::string& arg) {
+    if (arg == "--count") return batch_mode::count;
+    if (arg == "--table") return batch_mode::table;
+    if (arg == "--cards") return batch_mode::cards;
+    if (arg == "--par") return batch_mode::par;
+    if (arg == "--pbn") return batch_mode::pbn;
+    if (arg == "--play") return batch_mode::play;
+    return batch_mode::report;
 }
 
 }  // namespace
@@ -174,9 +213,9 @@ command read_command_line(int argc, const char* const* argv) {
         } else if (arg == "--version") {
             result.kind = command_kind::version;
             return result;
-        } else if (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--play") {
-            batch_mode mode = arg == "--count" ? batch_mode::count : arg == "--table" ? batch_mode::table : arg == "--cards" ? batch_mode::cards : batch_mode::play;
-            if (mode_given && mode != options.mode) return fail("only one of --count, --table, --cards and --play");
+        } else if (mode_of(arg) != batch_mode::report) {
+            batch_mode mode = mode_of(arg);
+            if (mode_given && mode != options.mode) return fail("only one of --count, --table, --cards, --par, --pbn and --play");
             mode_given = true;
             options.mode = mode;
         } else if (arg == "-j" || arg == "--jobs") {
@@ -191,6 +230,19 @@ command read_command_line(int argc, const char* const* argv) {
             value(&text);
             options.trumps = trumps_option(text);
             if (options.trumps == -2) return fail("--trumps needs S, H, D, C, or N for no trumps");
+        } else if (arg == "--dealer") {
+            value(&text);
+            options.dealer = player_option(text);
+            if (options.dealer < 0) return fail("--dealer needs N, E, S or W");
+        } else if (arg == "--vul") {
+            value(&text);
+            vulnerability vul{};
+            if (text == nullptr || !vulnerability_of_text(text, &vul)) return fail("--vul needs None, NS, EW or All");
+            options.vul = static_cast<int>(vul);
+        } else if (arg == "--board") {
+            value(&text);
+            options.board = board_option(text);
+            if (options.board == 0) return fail("--board needs a board number from 1");
         } else if (arg == "--no-time") {
             options.times = false;
         } else if (arg == "--full-search") {
@@ -202,7 +254,7 @@ command read_command_line(int argc, const char* const* argv) {
         } else {
             return fail("unknown option " + std::string(argv[i]));
         }
-        if (has_inline && (arg == "--count" || arg == "--table" || arg == "--cards" || arg == "--play" || arg == "--no-time" || arg == "--full-search" || arg == "--"))
+        if (has_inline && (mode_of(arg) != batch_mode::report || arg == "--no-time" || arg == "--full-search" || arg == "--"))
             return fail(arg + " takes no value");
         if (has_inline && (arg == "--progress" || arg == "--quiet")) return fail(arg + " takes no value");
     }

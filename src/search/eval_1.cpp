@@ -1,5 +1,6 @@
 // The leader of a trick: builds the four option lists and tries each lead.
 #include <algorithm>
+#include <cstring>
 
 #include "search/search.h"
 #include "search/search_level.h"
@@ -58,17 +59,66 @@ static int search_leads(int card_n, int length, int player, int losable_player, 
 // each card it leaves in the line by its place among the cards held. A bound
 // at or above the tricks left acts in every test and update of the levels
 // below as the tricks left do, so the key holds it so.
+//
+// For the same reason a hit's level searched again at its position tries the
+// cards, by their places, that it tried when it was stored, and that the
+// search without the table tries there, and so makes the same display writes.
 template <family F>
-static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
-    if (card_n == 0) begin_table_search();
+static int memo_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
     if (!use_transposition_table || card_n < first_memo_position)
         return search_leads<F>(card_n, length, player, losable_player, losable_non_player);
     int best_possible = n_cards_left_per_hand;
     table_key key = leader_key(held_cards, static_cast<int>(F), player, std::min(losable_player, best_possible),
                                std::min(losable_non_player, best_possible));
-    return through_table(key, card_n, length, [&] {
-        return search_leads<F>(card_n, length, player, losable_player, losable_non_player);
-    });
+    return through_table(
+        key, card_n, length, [&] { return search_leads<F>(card_n, length, player, losable_player, losable_non_player); },
+        [&] {
+            progress_trace.family_number = static_cast<int>(F);
+            progress_trace.card_n = card_n;
+            progress_trace.player = player;
+            progress_trace.losable_player = losable_player;
+            progress_trace.losable_non_player = losable_non_player;
+            progress_trace.line = card;
+        });
+}
+
+// The search's last display write came from a hit: its level is searched
+// again at its position, which makes that write (or comes to a deeper hit).
+// The line of play and the trick state stay as the search left them.
+static void make_last_display_write() {
+    if (!progress_trace.last_by_hit) return;
+    list line = card;
+    signed char winning[64];
+    int kept_options[64];
+    std::memcpy(winning, current_winning_card, sizeof winning);
+    std::memcpy(kept_options, options, sizeof kept_options);
+    while (progress_trace.last_by_hit) {
+        progress_trace.last_by_hit = false;
+        const display_trace hit = progress_trace;
+        for (int i = 0; i < hit.card_n; i++) play_card(owner[hit.line.list[i]], hit.line.list[i], i);
+        n_cards_left_per_hand -= hit.card_n / 4;
+        int length = n_total_cards - hit.card_n;
+        if (hit.family_number == static_cast<int>(family::plain))
+            search_leads<family::plain>(hit.card_n, length, hit.player, hit.losable_player, hit.losable_non_player);
+        else if (hit.family_number == static_cast<int>(family::b))
+            search_leads<family::b>(hit.card_n, length, hit.player, hit.losable_player, hit.losable_non_player);
+        else
+            search_leads<family::a>(hit.card_n, length, hit.player, hit.losable_player, hit.losable_non_player);
+        n_cards_left_per_hand += hit.card_n / 4;
+        for (int i = hit.card_n; i-- > 0;) take_back_card(owner[hit.line.list[i]], hit.line.list[i]);
+    }
+    card = line;
+    std::memcpy(current_winning_card, winning, sizeof winning);
+    std::memcpy(options, kept_options, sizeof kept_options);
+}
+
+template <family F>
+static int leader_level(int card_n, int length, int player, int losable_player, int losable_non_player) {
+    if (card_n != 0) return memo_level<F>(card_n, length, player, losable_player, losable_non_player);
+    begin_table_search();
+    int result = search_leads<F>(card_n, length, player, losable_player, losable_non_player);
+    make_last_display_write();
+    return result;
 }
 
 int eval_1(int card_n, int length, int player, int losable_player, int losable_non_player) {

@@ -101,7 +101,10 @@ static int fourth_hand(signed char* legal_nonequiv_cards, int card_n, int length
             if (ours) return best_possible;
         }
         play_card(player, card_played, card_n);
-        if (card_n == 4 * n_cards_per_hand - 25 && search_progress != nullptr) search_progress(card.list, card_n + 1);
+        if (card_n == 4 * n_cards_per_hand - 25 && search_progress != nullptr) {
+            search_progress(card.list, card_n + 1);
+            note_display_write();
+        }
         n_cards_left_per_hand--;
         int tricks_won_by_player;
         if (n_cards_left_per_hand == 1) {

@@ -260,7 +260,8 @@ int fall_search::result(level& l) {
     int tricks_left = n_cards_left_per_hand;
     if (searched_here(l)) return eval_1(l.card_n, n_total_cards - l.card_n, l.player, l.losable_player, l.losable_non_player);
     // The full search's table keeps the results, with no line: nothing
-    // reads the line of a plain level's entry while this search runs.
+    // reads the line of a plain level's entry while this search runs, and
+    // nothing shows the display (its mark stays off).
     bool memo = (l.card_n & 3) == 0 && l.card_n >= first_memo_position;
     table_key key{};
     unsigned long long calls_before = calls_++;
@@ -268,7 +269,7 @@ int fall_search::result(level& l) {
         key = leader_key(held_cards, static_cast<int>(family::plain), l.player,
                          std::min(l.losable_player, tricks_left), std::min(l.losable_non_player, tricks_left));
         int remembered;
-        if (replay_entry(key, held_cards, nullptr, 0, &remembered)) return remembered;
+        if (replay_entry(key, held_cards, nullptr, 0, &remembered) != replayed_entry::miss) return remembered;
     }
     int res = -1;
     int alpha = tricks_left - l.losable_player;
@@ -307,7 +308,7 @@ int fall_search::result(level& l) {
         for (int j = 0; j < l.n_options && res < alpha; j++)
             res = std::max(res, card_result(l, j, l.losable_player, {place::below, 0}));
     }
-    if (memo) store_entry(key, held_cards, res, calls_ - calls_before, nullptr, 0);
+    if (memo) store_entry(key, held_cards, res, calls_ - calls_before, false, nullptr, 0);
     return res;
 }
 

@@ -90,12 +90,12 @@ struct table_part {
     }
 
     void store(const table_key& key, std::uint16_t generation, std::uint64_t held, int result,
-               unsigned long long work, const signed char* line, int length) {
+               unsigned long long work, bool wrote, const signed char* line, int length) {
         if (++stores > (std::uint64_t{2} << bits_in_use) && bits_in_use < bits_limit) grow(generation);
         Entry* b = bucket_of(key);
         int cost = log2_of(work);
         bool first = b[0].generation_of() != generation || cost >= b[0].work_of();
         if (first && b[0].generation_of() == generation) b[1] = b[0];
-        (first ? b[0] : b[1]).fill(key, generation, held, result, cost, line, length);
+        (first ? b[0] : b[1]).fill(key, generation, held, result, cost, wrote, line, length);
     }
 };

@@ -1,8 +1,9 @@
 // The two forms of a table entry: what a leader level returned for a key,
-// how much work it took, and the cards it left in the line of play, each by
-// its place among the cards held (so the entry serves every position with
-// the same key, whatever cards are gone). An entry belongs to one search,
-// its generation; 0 is none, so zeroed memory holds no entry.
+// how much work it took, whether its subtree wrote the progress display, and
+// the cards it left in the line of play, each by its place among the cards
+// held (so the entry serves every position with the same key, whatever cards
+// are gone). An entry belongs to one search, its generation; 0 is none, so
+// zeroed memory holds no entry.
 //
 // A position with at most 7 tricks left (nearly every entry) takes the short
 // form, 32 bytes, so that a bucket of two is one cache line: with at most 28
@@ -15,7 +16,8 @@
 //                48-63   the key's fields of owner_low_bits
 //   high         0-27    the key's owner_high_bits, 0-27
 //                28-32   the work: log2 of the search calls it took, at most 31
-//                33-47   the line's bits 128-142
+//                33-46   the line's bits 128-141
+//                47      set when the subtree wrote the progress display
 //                48-63   the key's fields of owner_high_bits
 //   line[0..1]   0-127   the line's bits 0-127
 //
@@ -23,8 +25,8 @@
 // alone, else 1 + the place of the card among the cards held.
 //
 // A deeper position takes the long form, 64 bytes: the key, the line in five
-// words of ten 6-bit positions, and the generation, result and work in their
-// own fields.
+// words of ten 6-bit positions, and the generation, result, work and the
+// display's mark in their own fields.
 #pragma once
 
 #include <algorithm>
@@ -57,7 +59,8 @@ constexpr int result_bits = 4;
 constexpr int work_at = 28;
 constexpr int work_bits = 5;
 constexpr int line_tail_at = 33;
-constexpr int line_tail_bits = 15;
+constexpr int line_tail_bits = 14;
+constexpr int wrote_display_at = 47;
 constexpr int place_bits = 5;
 constexpr int line_bits = 128 + line_tail_bits;
 
@@ -68,7 +71,7 @@ static_assert(free_at + free_bits == key_bits::fields_at, "and the key's fields 
 static_assert(generation_at == free_at && result_at == generation_at + generation_bits &&
               result_at + result_bits == free_at + free_bits);
 static_assert(work_at == free_at && line_tail_at == work_at + work_bits &&
-              line_tail_at + line_tail_bits == free_at + free_bits);
+              wrote_display_at == line_tail_at + line_tail_bits && wrote_display_at + 1 == free_at + free_bits);
 static_assert(generation_bits == 16, "a generation is a std::uint16_t");
 static_assert(tricks + 1 < (1 << result_bits), "results -1 to 7, stored + 1");
 static_assert(4 * tricks < (1 << place_bits), "places 1 to 28, and 0");
@@ -86,6 +89,7 @@ struct alignas(32) short_entry {
         return static_cast<std::uint16_t>(low >> short_bits::generation_at & low_bits(short_bits::generation_bits));
     }
     int work_of() const { return static_cast<int>(high >> short_bits::work_at & low_bits(short_bits::work_bits)); }
+    bool wrote_display() const { return (high >> short_bits::wrote_display_at & 1) != 0; }
     int result_of() const {
         return static_cast<int>(low >> short_bits::result_at & low_bits(short_bits::result_bits)) - 1;
     }
@@ -96,7 +100,7 @@ struct alignas(32) short_entry {
     }
 
     void fill(const table_key& key, std::uint16_t generation, std::uint64_t held, int result, int work,
-              const signed char* line_of_play, int length) {
+              bool wrote, const signed char* line_of_play, int length) {
         using namespace short_bits;
         std::uint64_t bits[3] = {0, 0, 0};
         for (int i = 0; i < length; i++) {
@@ -109,7 +113,7 @@ struct alignas(32) short_entry {
         low = key.owner_low_bits | std::uint64_t{generation} << generation_at |
               static_cast<std::uint64_t>(result + 1) << result_at;
         high = key.owner_high_bits | static_cast<std::uint64_t>(std::min(work, most_work)) << work_at |
-               bits[2] << line_tail_at;
+               bits[2] << line_tail_at | std::uint64_t{wrote} << wrote_display_at;
         line[0] = bits[0];
         line[1] = bits[1];
     }
@@ -144,9 +148,11 @@ struct alignas(64) long_entry {
     std::uint16_t generation;
     signed char result;
     std::uint8_t work;  // log2 of the search calls that recording it took
+    bool wrote;         // the subtree wrote the progress display
 
     std::uint16_t generation_of() const { return generation; }
     int work_of() const { return work; }
+    bool wrote_display() const { return wrote; }
     int result_of() const { return result; }
     table_key key_of() const { return key; }
     bool holds(const table_key& k, std::uint16_t of_generation) const {
@@ -155,12 +161,13 @@ struct alignas(64) long_entry {
     }
 
     void fill(const table_key& k, std::uint16_t of_generation, std::uint64_t held, int res, int cost,
-              const signed char* line_of_play, int length) {
+              bool wrote_it, const signed char* line_of_play, int length) {
         using namespace long_bits;
         key = k;
         generation = of_generation;
         result = static_cast<signed char>(res);
         work = static_cast<std::uint8_t>(cost);
+        wrote = wrote_it;
         for (std::uint64_t& word : line) word = 0;
         for (int i = 0; i < length; i++) {
             if (line_of_play[i] == 0) continue;

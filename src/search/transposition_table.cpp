@@ -8,6 +8,7 @@
 
 bool use_transposition_table = true;
 std::uint64_t held_cards = 0;
+display_trace progress_trace;
 int first_table_part_bits = 22;
 int short_entry_tricks_in_use = short_bits::tricks;
 
@@ -49,6 +50,8 @@ void begin_table_search() {
         generation = no_generation;
     }
     generation++;
+    progress_trace.writes = 0;
+    progress_trace.last_by_hit = false;
 }
 
 void prefetch_entry(const table_key& key) {
@@ -59,24 +62,24 @@ void prefetch_entry(const table_key& key) {
 }
 
 template <typename Entry>
-static inline bool replay(const table_part<Entry>& part, const table_key& key, std::uint64_t held, signed char* line,
-                          int length, int* result) {
+static inline replayed_entry replay(const table_part<Entry>& part, const table_key& key, std::uint64_t held,
+                                    signed char* line, int length, int* result) {
     const Entry* entry = part.find(key, generation);
-    if (entry == nullptr) return false;
+    if (entry == nullptr) return replayed_entry::miss;
     entry->write_line(held, line, length);
     *result = entry->result_of();
-    return true;
+    return entry->wrote_display() ? replayed_entry::hit_after_display : replayed_entry::hit;
 }
 
-bool replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result) {
+replayed_entry replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result) {
     return is_short(key) ? replay(short_part, key, held, line, length, result)
                          : replay(long_part, key, held, line, length, result);
 }
 
 WITH_NEWER_VERSION void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work,
-                                    const signed char* line, int length) {
+                                    bool wrote_display, const signed char* line, int length) {
     if (is_short(key))
-        short_part.store(key, generation, held, result, work, line, length);
+        short_part.store(key, generation, held, result, work, wrote_display, line, length);
     else
-        long_part.store(key, generation, held, result, work, line, length);
+        long_part.store(key, generation, held, result, work, wrote_display, line, length);
 }

@@ -38,33 +38,72 @@ int table_part_bits();
 // small deals.
 extern int short_entry_tricks_in_use;
 
-// The start of a search: held_cards from cards_present, a new generation.
+// The start of a search: held_cards from cards_present, a new generation, no
+// display write yet.
 void begin_table_search();
 
 // A hit: writes the line of play from line[0] on as the level left it, each
-// card named by its place among the cards held, gives the level's result
-// and returns true. A miss: returns false and writes nothing.
-bool replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result);
+// card named by its place among the cards held, gives the level's result and
+// returns hit, or hit_after_display when its subtree wrote the progress
+// display. A miss: returns miss and writes nothing.
+enum class replayed_entry { miss, hit, hit_after_display };
+replayed_entry replay_entry(const table_key& key, std::uint64_t held, signed char* line, int length, int* result);
 
 // line[0..length): the cards the level left, 0 where it left the line alone.
-void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work,
+void store_entry(const table_key& key, std::uint64_t held, int result, unsigned long long work, bool wrote_display,
                  const signed char* line, int length);
+
+// The progress display under the table. Only the display's last write of a
+// search stays on the screen, and a hit plays none of the cards of its
+// subtree, so it makes none of the writes the subtree made when it was
+// searched. The search keeps instead which came last: a write, or a hit that
+// stood for some; at the end of a search from the first card the level of
+// such a hit is searched again from its position, which makes them (see
+// eval_1.cpp). A search begun deeper leaves that to its caller.
+struct display_trace {
+    unsigned long long writes = 0;  // made or stood for by hits, this search
+    bool last_by_hit = false;
+    // The level of that hit and the line of play before it.
+    int family_number = 0;
+    int card_n = 0;
+    int player = 0;
+    int losable_player = 0;
+    int losable_non_player = 0;
+    list line{};
+};
+extern display_trace progress_trace;
+
+inline void note_display_write() {
+    progress_trace.writes++;
+    progress_trace.last_by_hit = false;
+}
 
 // The level for key through the table: on a miss it runs with its positions
 // saved and filled with 0, which no card is. It writes cards over them or
 // copies 0 along with the lines it keeps, so a 0 afterwards is a position it
-// left alone, which gets its old value back.
-template <typename Level>
-inline int through_table(const table_key& key, int card_n, int length, Level level) {
+// left alone, which gets its old value back. On a hit whose subtree wrote the
+// display, note_hit records the level in progress_trace.
+template <typename Level, typename Hit>
+inline int through_table(const table_key& key, int card_n, int length, Level level, Hit note_hit) {
     signed char* line = card.list + card_n;
     int replayed;
-    if (replay_entry(key, held_cards, line, length, &replayed)) return replayed;
+    replayed_entry found = replay_entry(key, held_cards, line, length, &replayed);
+    if (found != replayed_entry::miss) {
+        if (found == replayed_entry::hit_after_display) {
+            progress_trace.writes++;
+            progress_trace.last_by_hit = true;
+            note_hit();
+        }
+        return replayed;
+    }
     signed char saved[64];
     std::memcpy(saved, line, static_cast<size_t>(length));
     std::memset(line, 0, static_cast<size_t>(length));
     unsigned long long calls_before = search_calls;
+    unsigned long long writes_before = progress_trace.writes;
     int result = level();
-    store_entry(key, held_cards, result, search_calls - calls_before, line, length);
+    store_entry(key, held_cards, result, search_calls - calls_before, progress_trace.writes != writes_before, line,
+                length);
     for (int i = 0; i < length; i++) line[i] = line[i] != 0 ? line[i] : saved[i];
     return result;
 }
