@@ -179,6 +179,11 @@ TEST_F(ExplorerEndToEnd, APbnFileShowsTheDealTheTableAndTheOpeningLeadsValuesAsD
         }
         EXPECT_EQ(rows[4 + declarer].substr(57), expected) << screen;
     }
+    // The par as ddsolve --par gives it: East-West's 3S making, 140 vulnerable.
+    run_result par = run_command(std::string(DDSOLVE_BIN) + " --par --no-time " + (dir_ / "games.pbn").string());
+    EXPECT_NE(par.out.find("par=-140 contracts=W:3S=\n"), std::string::npos) << par.out;
+    EXPECT_EQ(rows[9].substr(57), "Par EW +140") << screen;
+    EXPECT_EQ(rows[10].substr(57), "W 3S=") << screen;
     // West's leads, each with South's side's tricks: ddsolve --cards.
     run_result cards = run_command(std::string(DDSOLVE_BIN) + " --cards --no-time " + (dir_ / "games.pbn").string());
     std::string first = cards.out.substr(0, cards.out.find('\n'));

@@ -303,7 +303,7 @@ TEST(ExplorerScreen, TheFirstScreenOfASmallDeal) {
         "                     D -                                 S        2  3  1  1  3\n"
         "                     C -                                 W        0  0  0  2  0\n"
         "\n"
-        " West to play                          East              Par: not yet computed\n"
+        " West to play                          East              Par: full deals only\n"
         " S -                                   S Q\n"
         " H Q                                   H K               Card 0 of 0\n"
         " D K                                   D A               Lost against best play:\n"
@@ -386,6 +386,9 @@ TEST(ExplorerScreen, GamesOfAFileInTurnAndTheirPlayReplayedCardByCard) {
     explorer_session session(games_from_pbn(two_games, nullptr), 0, &test_engine());
     run_keys(session, "");
     EXPECT_EQ(row(1), "ddexplore  Board 1 (1 of 2)  Dealer N  Vul None  Contract 3NT");
+    // North-South make 10 tricks in no trumps, East-West no more than 4.
+    EXPECT_EQ(row(10).substr(57), "Par NS +430");
+    EXPECT_EQ(row(11).substr(57), "NS 3NT+1");
     run_keys(session, "lrrr");
     EXPECT_EQ(session.state().at(), 3);
     EXPECT_EQ(row(12).substr(0, 20), " H J43            H2");
@@ -395,6 +398,8 @@ TEST(ExplorerScreen, GamesOfAFileInTurnAndTheirPlayReplayedCardByCard) {
     EXPECT_EQ(row(2).substr(44), "Tricks won: declarer 1, defence 1");
     run_keys(session, "n");
     EXPECT_EQ(row(1), "ddexplore  Board 2 (2 of 2)  Contract 4SX");
+    // No Dealer or Vulnerable tag: board 2's, East dealing, North-South vulnerable.
+    EXPECT_EQ(row(10).substr(57), "Par EW +430");
     EXPECT_EQ(row(2).substr(0, 34), "Spades, declarer West, North leads");
     run_keys(session, "nl");
     EXPECT_EQ(row(24), "No replay: no_play_section");

@@ -18,6 +18,7 @@ struct explorer_game {
     std::string dealer;      // as the tags give them, empty when absent
     std::string vulnerable;
     std::string contract;
+    int board = 0;           // the Board tag's number, 0 without one
     int declarer = 2;        // 0..3; South when nothing says
     int strain = 4;          // 0..3 a suit, 4 no trumps
     bool has_play = false;   // a Play section, with its leader (-1 for a bad one) and cards

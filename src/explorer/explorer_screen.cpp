@@ -1,11 +1,13 @@
 #include "explorer/explorer_screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "deal/par.h"
 #include "explorer/played_line.h"
 
 namespace {
@@ -56,6 +58,24 @@ void draw_trick(exploration& state) {
     }
 }
 
+// The par by duplicate scoring, from the dealer and the vulnerability of the
+// game's tags, else of its board number.
+void draw_par(const explorer_game& game, const solver::deal_table& table) {
+    if (game.deal.n_cards != 13) return put(58, 10, "Par: full deals only");
+    int dealer = player_of_text(game.dealer);
+    vulnerability vul = vulnerability::none;
+    bool has_vul = vulnerability_of_text(game.vulnerable, &vul);
+    if (dealer < 0 && game.board > 0) dealer = board_dealer(game.board);
+    if (!has_vul && game.board > 0) vul = board_vulnerability(game.board), has_vul = true;
+    if (dealer < 0 || !has_vul) return put(58, 10, "Par: no dealer and vul");
+    par_result par = find_par(table.tricks, dealer, vul);
+    std::string score = par.score == 0 ? "0" : (par.score > 0 ? "NS +" : "EW +") + std::to_string(std::abs(par.score));
+    put(58, 10, "Par " + score);
+    std::string contracts = par_contracts_text(par, ' ', ", ");
+    if (contracts.size() > 23) contracts = contracts.substr(0, 20) + "...";
+    put(58, 11, contracts);
+}
+
 void draw_table(exploration& state) {
     static const int strain_order[] = {4, 0, 1, 2, 3};
     const solver::deal_table& table = state.table();
@@ -67,7 +87,7 @@ void draw_table(exploration& state) {
                       table.tricks[strain_order[3]][declarer], table.tricks[strain_order[4]][declarer]);
         put(58, 5 + declarer, row);
     }
-    put(58, 10, "Par: not yet computed");
+    draw_par(state.game(), table);
 }
 
 void draw_header(explorer_session& session) {

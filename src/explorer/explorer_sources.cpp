@@ -50,6 +50,9 @@ std::vector<explorer_game> games_from_pbn(std::string_view text, int* skipped) {
             return value == nullptr ? std::string() : *value;
         };
         game.title = tag("Board").empty() ? "Game " + std::to_string(games.size() + 1) : "Board " + tag("Board");
+        const std::string board = tag("Board");
+        if (!board.empty() && board.size() <= 6 && board.find_first_not_of("0123456789") == std::string::npos)
+            game.board = std::stoi(board);
         game.dealer = tag("Dealer");
         game.vulnerable = tag("Vulnerable");
         game.contract = tag("Contract");
