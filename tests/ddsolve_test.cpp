@@ -190,8 +190,8 @@ TEST(Ddsolve, ABadCommandLineIsAUsageError) {
     const std::pair<const char*, const char*> command_lines[] = {
         {"--verbose", "unknown option --verbose"},
         {"-x", "unknown option -x"},
-        {"--count --table", "only one of --count, --table, --cards, --par and --pbn"},
-        {"--par --pbn", "only one of --count, --table, --cards, --par and --pbn"},
+        {"--count --table", "only one of --count, --table, --cards, --par, --pbn and --play"},
+        {"--par --pbn", "only one of --count, --table, --cards, --par, --pbn and --play"},
         {"--par --dealer Q", "--dealer needs N, E, S or W"},
         {"--par --vul NE", "--vul needs None, NS, EW or All"},
         {"--par --board 0", "--board needs a board number from 1"},

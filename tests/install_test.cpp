@@ -1,4 +1,4 @@
-// The install rules: both programs and both manual pages under a prefix.
+// The install rules: the programs and their manual pages under a prefix.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,14 +19,14 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-TEST(Install, PutsBothProgramsAndBothManualPagesUnderThePrefix) {
+TEST(Install, PutsTheProgramsAndTheirManualPagesUnderThePrefix) {
     const std::filesystem::path prefix = make_test_subfolder("install");
     ASSERT_FALSE(prefix.empty());
     const std::string command = std::string("'") + DD_CMAKE_COMMAND + "' --install '" + DD_BUILD_DIR + "' --prefix '" +
                                 prefix.string() + "' >'" + (prefix / "log").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << read_file(prefix / "log");
 
-    for (const char* program : {"ddanalyse", "ddsolve"}) {
+    for (const char* program : {"ddanalyse", "ddsolve", "ddexplore"}) {
         SCOPED_TRACE(program);
         const std::filesystem::path binary = prefix / "bin" / program;
         struct stat info {};

@@ -15,10 +15,11 @@ constexpr int screen_rows = 25;
 // Picks the backend from standard input and output: a terminal is put in raw
 // mode without echo (and restored on every way out); anything else is read
 // byte by byte. Ends the program with one line on standard error and exit
-// status 1 when the terminal is smaller than 80 by 25. Called once, by main,
-// before any other console operation; until then (and in the batch tool) the
-// screen lives in memory only and there are no keys.
-void console_start();
+// status 1 when the terminal is smaller than 80 by 25, the line naming the
+// program. Called once, by main, before any other console operation; until
+// then (and in the batch tool) the screen lives in memory only and there are
+// no keys.
+void console_start(const char* program = "ddanalyse");
 
 // Draws the final screen (or writes its plain copy), restores the terminal and
 // ends the program with this status. Whenever a write to standard output
@@ -52,6 +53,11 @@ void delete_line();
 void console_put(char ch);
 void console_write(const char* text);
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Whether console and standard-output text written from now on is
+// highlighted: reverse video at a terminal; the plain copy of the screen
+// shows no difference. Off at the start and after console_use_script.
+void set_highlight(bool on);
 
 // Standard-output text: the same as console output, except that '\n' moves to
 // the left column of the next row.
@@ -118,6 +124,8 @@ void console_use_script(const char* keys);
 // of input. A test may install a handler that throws; nullptr puts the
 // default back, and a handler that returns ends the program as well.
 void console_on_end_of_input(void (*handler)());
+// Whether the cell at screen column and row (from 1) is highlighted.
+bool console_highlighted(int column, int row);
 // One row of the screen (1 to 25), all 80 columns.
 std::string console_row(int row);
 // The whole screen: 25 rows, trailing blanks trimmed, each ended by '\n'.

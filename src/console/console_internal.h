@@ -11,6 +11,8 @@ extern console_backend console_mode;
 
 // The cells, row by row in screen coordinates from 0.
 extern char console_cells[25][80];
+// 1 where a cell is highlighted, else 0.
+extern char console_marks[25][80];
 // Bells sounded and not yet passed on to a terminal.
 extern int console_pending_bells;
 

@@ -13,17 +13,22 @@ namespace {
 constinit int win_left = 1, win_top = 1, win_right = screen_columns, win_bottom = screen_rows;
 constinit int cur_x = 1, cur_y = 1;
 constinit int bells = 0;
+constinit char highlight = 0;
 
 char& cell(int x, int y) { return console_cells[y - 1][x - 1]; }
+char& mark(int x, int y) { return console_marks[y - 1][x - 1]; }
 
 void blank_row_part(int y) {
-    for (int x = win_left; x <= win_right; x++) cell(x, y) = ' ';
+    for (int x = win_left; x <= win_right; x++) cell(x, y) = ' ', mark(x, y) = 0;
 }
 
 // Rows from..bottom-1 of the window take the row below; the bottom one blanks.
 void pull_rows_up(int from) {
     int width = win_right - win_left + 1;
-    for (int y = from; y < win_bottom; y++) std::memcpy(&cell(win_left, y), &cell(win_left, y + 1), width);
+    for (int y = from; y < win_bottom; y++) {
+        std::memcpy(&cell(win_left, y), &cell(win_left, y + 1), width);
+        std::memcpy(&mark(win_left, y), &mark(win_left, y + 1), width);
+    }
     blank_row_part(win_bottom);
 }
 
@@ -50,6 +55,7 @@ void put(char ch, bool stdout_text) {
         return;
     default:
         cell(cur_x, cur_y) = ch;
+        mark(cur_x, cur_y) = highlight;
         if (++cur_x > win_right) {
             cur_x = win_left;
             line_feed();
@@ -71,6 +77,7 @@ void write_formatted(bool stdout_text, const char* format, va_list args) {
 }  // namespace
 
 constinit char console_cells[25][80] = {};
+constinit char console_marks[25][80] = {};
 constinit int console_pending_bells = 0;
 
 // The cells start blank even for code that writes before anything started.
@@ -78,6 +85,8 @@ constinit int console_pending_bells = 0;
 
 void console_reset_model() {
     std::memset(console_cells, ' ', sizeof console_cells);
+    std::memset(console_marks, 0, sizeof console_marks);
+    highlight = 0;
     win_left = 1, win_top = 1, win_right = screen_columns, win_bottom = screen_rows;
     cur_x = 1, cur_y = 1;
     bells = 0;
@@ -121,6 +130,13 @@ void console_erase_back() {
         return;
     }
     cell(cur_x, cur_y) = ' ';
+    mark(cur_x, cur_y) = 0;
+}
+
+void set_highlight(bool on) { highlight = on ? 1 : 0; }
+
+bool console_highlighted(int column, int row) {
+    return column >= 1 && row >= 1 && column <= screen_columns && row <= screen_rows && console_marks[row - 1][column - 1];
 }
 
 void console_put(char ch) {

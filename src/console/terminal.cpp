@@ -20,13 +20,15 @@ namespace {
 constexpr int escape_wait_ms = 40;
 constexpr long flush_interval_ns = 40'000'000;
 
+constinit const char* program_name = "ddanalyse";  // in the messages of its ends
 constinit bool keys_from_terminal = false;
 constinit bool drawing = false;  // standard output is a terminal
 constinit bool terminal_held = false;
 termios saved_modes;
 
-// What the terminal shows, cell by cell.
+// What the terminal shows, cell by cell, and which cells in reverse video.
 constinit char shown[25][80] = {};
+constinit char shown_marks[25][80] = {};
 constinit volatile sig_atomic_t flushing = 0;
 constinit volatile sig_atomic_t redraw_all = 0;
 constinit timespec last_flush = {};
@@ -89,20 +91,29 @@ void draw(bool clear_first) {
     if (clear_first) {
         out("\x1b[0m\x1b[H\x1b[2J");
         std::memset(shown, ' ', sizeof shown);
+        std::memset(shown_marks, 0, sizeof shown_marks);
     }
+    auto same = [](int y, int x) { return shown[y][x] == console_cells[y][x] && shown_marks[y][x] == console_marks[y][x]; };
     for (int y = 0; y < screen_rows; y++) {
         int first = 0;
-        while (first < screen_columns && shown[y][first] == console_cells[y][first]) first++;
+        while (first < screen_columns && same(y, first)) first++;
         if (first == screen_columns) continue;
         int last = screen_columns - 1;
-        while (shown[y][last] == console_cells[y][last]) last--;
+        while (same(y, last)) last--;
         out_goto(first + 1, y + 1);
+        char reverse = 0;
         for (int x = first; x <= last; x++) {
             char ch = console_cells[y][x];
             shown[y][x] = ch;
+            shown_marks[y][x] = console_marks[y][x];
+            if (console_marks[y][x] != reverse) {
+                reverse = console_marks[y][x];
+                out(reverse ? "\x1b[7m" : "\x1b[0m");
+            }
             if (ch < ' ' || ch > '~') ch = ' ';
             out(&ch, 1);
         }
+        if (reverse) out("\x1b[0m");
     }
     for (int i = 0; i < console_pending_bells && i < 3; i++) out("\a");
     console_pending_bells = 0;
@@ -213,7 +224,7 @@ void on_resize(int) {
 void end_if_output_failed() {
     if (output_error == 0) return;
     give_back_terminal();
-    std::fprintf(stderr, "ddanalyse: cannot write standard output: %s\n", std::strerror(output_error));
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program_name, std::strerror(output_error));
     std::exit(1);
 }
 
@@ -221,15 +232,16 @@ void check_size() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
     if (size.ws_col >= screen_columns && size.ws_row >= screen_rows) return;
-    std::fprintf(stderr, "ddanalyse needs an 80x25 terminal; this one is %dx%d.\n", size.ws_col, size.ws_row);
+    std::fprintf(stderr, "%s needs an 80x25 terminal; this one is %dx%d.\n", program_name, size.ws_col, size.ws_row);
     std::exit(1);
 }
 
 }  // namespace
 
-void console_start() {
+void console_start(const char* program) {
     keys_from_terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_modes) == 0;
     drawing = isatty(STDOUT_FILENO);
+    program_name = program;
     if (drawing) check_size();
     console_mode = console_backend::started;
     if (!keys_from_terminal && !drawing) return;

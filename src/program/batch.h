@@ -13,6 +13,7 @@ enum class batch_mode {
     cards,   // every card of the leader with its count
     par,     // the table, then the par score and contracts
     pbn,     // PBN games written back with the table and the par as tags
+    play,    // every card of a PBN game's Play section with what it cost
 };
 
 struct batch_options {

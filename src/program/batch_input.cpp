@@ -3,7 +3,9 @@
 #include <string>
 
 #include "deal/hand_text.h"
+#include "explorer/played_line.h"
 #include "program/batch_input_lines.h"
+#include "search/exact_line.h"
 
 // Where a game names no declarer or no contract, or names it "?" or "", or
 // was passed out.
@@ -120,14 +122,27 @@ void batch_input::write_lines_before(int line, std::vector<batch_job>* out) {
     if (!job.text.empty()) out->push_back(std::move(job));
 }
 
+// The game's Play section in playing order, for --play.
+static const char* complete_play(const pbn_item& game, std::vector<pbn_play_game>* sections, batch_job* job) {
+    const pbn_play_game* section = nullptr;
+    for (const pbn_play_game& found : *sections)
+        if (found.deal_line == game.line) section = &found;
+    if (section == nullptr || !section->has_play) return "no_play_section";
+    job->declarer = (job->deal.leader + 3) & 3;
+    return played_cards(engine_position(job->deal), section->play_leader, section->play, &job->play);
+}
+
 void batch_input::take_games(std::vector<batch_job>* out) {
     std::vector<pbn_item> games;
     pbn_.take(&games);
+    if (options_.mode == batch_mode::play && !games.empty()) plays_.take(&games_played_);
     for (const pbn_item& game : games) {
         batch_job job = job_at(game.line);
         job.error = game.error;
         job.card = game.card;
         if (job.error == nullptr) job.error = complete_game(game, options_, &job);
+        if (job.error == nullptr && options_.mode == batch_mode::play)
+            job.error = complete_play(game, &games_played_, &job);
         if (options_.mode == batch_mode::pbn && game.last_line > 0) {
             write_lines_before(game.first_line, out);
             for (; first_kept_ <= game.last_line && !lines_.empty(); first_kept_++) {
@@ -139,6 +154,9 @@ void batch_input::take_games(std::vector<batch_job>* out) {
     }
     // Outside a game the lines kept are text between games.
     if (options_.mode == batch_mode::pbn && !pbn_.holds_game()) write_lines_before(line_ + 1, out);
+    // Sections of games already given out are no longer looked for.
+    if (!games.empty())
+        std::erase_if(games_played_, [&](const pbn_play_game& section) { return section.deal_line <= games.back().line; });
 }
 
 void batch_input::feed(std::string_view text, std::vector<batch_job>* out, bool ended) {
@@ -151,6 +169,7 @@ void batch_input::feed(std::string_view text, std::vector<batch_job>* out, bool 
         take_games(out);
         return;
     }
+    if (options_.mode == batch_mode::play) plays_.feed(text, line_);
     pbn_reader::fed fed = pbn_.feed(text, line_);
     take_games(out);
     if (fed == pbn_reader::fed::taken) return;
@@ -159,6 +178,7 @@ void batch_input::feed(std::string_view text, std::vector<batch_job>* out, bool 
     case_read read = read_case_line(text, &job.deal, &job.error, goals, &job.card);
     if (read == case_read::skip) return;
     if (options_.mode == batch_mode::pbn) job.error = "not_pbn";
+    else if (read == case_read::ok && options_.mode == batch_mode::play) job.error = "no_play_section";
     else if (read == case_read::ok) job.error = needs_board(options_) ? board_of(nullptr, options_, &job) : nullptr;
     out->push_back(job);
 }
@@ -171,6 +191,7 @@ void batch_input::feed_too_long(std::vector<batch_job>* out) {
 }
 
 void batch_input::finish(std::vector<batch_job>* out) {
+    plays_.finish();
     pbn_.finish();
     take_games(out);
 }

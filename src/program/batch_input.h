@@ -15,6 +15,7 @@
 #include "deal/board.h"
 #include "deal/case_line.h"
 #include "deal/pbn.h"
+#include "deal/pbn_play.h"
 #include "program/batch.h"
 
 struct batch_job {
@@ -27,6 +28,8 @@ struct batch_job {
     vulnerability vul;
     bool text_only;            // --pbn: text between games, no deal
     std::string text;          // --pbn: the bytes of the game, or of the text between games
+    int declarer = -1;         // --play: the game's declarer
+    std::vector<int> play;     // --play: the cards of its Play section in playing order
 };
 
 // The output line of a job that is an error, without its line end:
@@ -60,6 +63,8 @@ private:
     const batch_options& options_;
     const std::string* name_;
     pbn_reader pbn_;
+    pbn_play_reader plays_;  // --play only
+    std::vector<pbn_play_game> games_played_;
     int line_ = 0;
     std::deque<std::string> lines_;  // --pbn: the lines not yet in a job, with their line ends
     int first_kept_ = 1;             // the number of the first of them

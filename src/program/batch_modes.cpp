@@ -5,6 +5,7 @@
 
 #include "deal/par.h"
 #include "deal/pbn_write.h"
+#include "explorer/played_line.h"
 #include "search/analyse.h"
 #include "search/exact_line.h"
 
@@ -61,6 +62,30 @@ static std::string cards_line(const case_deal& deal, solver::engine* engine) {
     return "north=" + std::to_string(best) + " cards=" + list;
 }
 
+// Each card of the job's line with what it cost, and the totals by side.
+static std::string play_line(const batch_job& job, solver::engine* engine) {
+    std::vector<card_cost> costs = line_costs(engine, engine_position(job.deal), job.play, job.declarer, job.deal.n_cards);
+    int declarer_cost = 0, defence_cost = 0;
+    std::string cards, after;
+    for (const card_cost& step : costs) {
+        if (!cards.empty()) cards.push_back(','), after.push_back(',');
+        append_card(&cards, step.card);
+        cards += ':' + std::to_string(step.cost);
+        after += std::to_string(step.after);
+        ((step.player & 1) == (job.declarer & 1) ? declarer_cost : defence_cost) += step.cost;
+    }
+    int tricks = 0;
+    if (!costs.empty()) {
+        tricks = costs[0].before;
+    } else {
+        int ns = engine->ns_tricks(engine_position(job.deal));
+        tricks = (job.declarer & 1) == 0 ? ns : job.deal.n_cards - ns;
+    }
+    return std::string("declarer=") + "NESW"[job.declarer] + " tricks=" + std::to_string(tricks) +
+           " play=" + cards + " after=" + after + " declarer_cost=" + std::to_string(declarer_cost) +
+           " defence_cost=" + std::to_string(defence_cost);
+}
+
 static std::string par_line(const batch_job& job, solver::engine* engine, int threads) {
     solver::deal_table table = table_of(job.deal, engine, threads);
     par_result par = find_par(table.tricks, job.dealer, job.vul);
@@ -80,6 +105,7 @@ std::string solve_in_mode(batch_mode mode, const batch_job& job, solver::engine*
     case batch_mode::cards: return cards_line(job.deal, engine);
     case batch_mode::par: return par_line(job, engine, threads);
     case batch_mode::pbn: return pbn_game(job, engine, threads);
+    case batch_mode::play: return play_line(job, engine);
     }
     return {};
 }

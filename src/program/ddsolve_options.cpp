@@ -5,13 +5,13 @@
 #include "deal/board.h"
 
 const char ddsolve_synopsis[] =
-    "usage: ddsolve [--count | --table | --cards | --par | --pbn] [-j N]\n"
+    "usage: ddsolve [--count | --table | --cards | --par | --pbn | --play] [-j N]\n"
     "               [--leader X] [--trumps Y] [--dealer X] [--vul V] [--board N]\n"
     "               [--no-time] [--full-search] [--progress | --quiet] [FILE...]\n"
     "       ddsolve --help | --version\n";
 
 const char ddsolve_help[] =
-    "usage: ddsolve [--count | --table | --cards | --par | --pbn] [-j N]\n"
+    "usage: ddsolve [--count | --table | --cards | --par | --pbn | --play] [-j N]\n"
     "               [--leader X] [--trumps Y] [--dealer X] [--vul V] [--board N]\n"
     "               [--no-time] [--full-search] [--progress | --quiet] [FILE...]\n"
     "Solves deals double dummy, one output line per deal, from the FILEs in turn\n"
@@ -41,6 +41,12 @@ const char ddsolve_help[] =
     "            added after its last line; the text between games as it came.\n"
     "            A game that cannot be solved is written unchanged and its\n"
     "            error goes to standard error.\n"
+    "  --play    every card of a PBN game's Play section, in playing order:\n"
+    "              declarer=<p> tricks=<t> play=<card>:<cost>,... after=<t>,...\n"
+    "              declarer_cost=<n> defence_cost=<n> ms=<t>\n"
+    "            tricks= the declarer's side's tricks with best play from the\n"
+    "            start, after= the same after each card; a card's cost is what\n"
+    "            it lost its own side (0 or below), the two totals by side.\n"
     "North-South's tricks count out of the cards per hand; a card is written as\n"
     "suit and rank: SA, HT, C2. <t> is the solving time in milliseconds.\n"
     "\n"
@@ -158,6 +164,7 @@ batch_mode mode_of(const std::string& arg) {
     if (arg == "--cards") return batch_mode::cards;
     if (arg == "--par") return batch_mode::par;
     if (arg == "--pbn") return batch_mode::pbn;
+    if (arg == "--play") return batch_mode::play;
     return batch_mode::report;
 }
 
@@ -208,7 +215,7 @@ command read_command_line(int argc, const char* const* argv) {
             return result;
         } else if (mode_of(arg) != batch_mode::report) {
             batch_mode mode = mode_of(arg);
-            if (mode_given && mode != options.mode) return fail("only one of --count, --table, --cards, --par and --pbn");
+            if (mode_given && mode != options.mode) return fail("only one of --count, --table, --cards, --par, --pbn and --play");
             mode_given = true;
             options.mode = mode;
         } else if (arg == "-j" || arg == "--jobs") {
