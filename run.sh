@@ -9,8 +9,7 @@ build="$root/${BUILD_DIR:-build}"
 log="$build/run-build.log"
 mkdir -p "$build"
 if [ ! -x "$build/ddanalyse" ]; then
-    echo "Building ddanalyse in $build (the first build takes about half a minute," \
-        "a profile training of the engine included)..." >&2
+    echo "Building ddanalyse in $build (the first build takes up to a minute)..." >&2
 fi
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
     cmake --build "$build" -j "${JOBS:-$(nproc)}" --target ddanalyse; } >"$log" 2>&1; then

@@ -39,15 +39,20 @@ TEST_F(DealSetup, ATypedDealIsShownForConfirmation) {
     EXPECT_EQ(all_slots(), std::vector<int>(small_deal, small_deal + 52));
 }
 
-TEST_F(DealSetup, ATypedDealRunsToTheGoalsAndIsPreparedForTheSearch) {
-    start_script(small_deal_keys + "yn" + "s" + "h" + "2\r" + "1\r");
-    ASSERT_TRUE(run_until_keys_run_out(receive_input));
+// The small deal's layout after South, Hearts and goals 2 and 1.
+static screen small_deal_goals_screen() {
     screen expected = small_deal_layout(1);
     expected.put(1, 22, layout_help)
         .put(1, 23, "Who is on lead? South What suit is Trump? Hearts")
         .put(1, 24, "What is the realistic goal for N-S ? 2")
         .put(41, 24, "What is the realistic goal for E-W ? 1");
-    EXPECT_EQ(console_screen_text(), expected.text());
+    return expected;
+}
+
+TEST_F(DealSetup, ATypedDealRunsToTheGoalsAndIsPreparedForTheSearch) {
+    start_script(small_deal_keys + "yn" + "s" + "h" + "2\r" + "1\r");
+    ASSERT_TRUE(run_until_keys_run_out(receive_input));
+    EXPECT_EQ(console_screen_text(), small_deal_goals_screen().text());
     EXPECT_EQ(console_bell_count(), 5);
     EXPECT_EQ(leader, 2);
     EXPECT_EQ(trumps, 16);
@@ -307,12 +312,7 @@ TEST_F(DealSetup, ADealFileThatCannotBeWrittenKeepsTheDealAndTheDialogueGoesOn) 
     deal_save_failed = false;
     start_script(small_deal_keys + "yy" + "s" + "h" + "2\r" + "1\r");
     ASSERT_TRUE(run_until_keys_run_out(receive_input));
-    screen expected = small_deal_layout(1);
-    expected.put(1, 22, layout_help)
-        .put(1, 23, "Who is on lead? South What suit is Trump? Hearts")
-        .put(1, 24, "What is the realistic goal for N-S ? 2")
-        .put(41, 24, "What is the realistic goal for E-W ? 1");
-    EXPECT_EQ(console_screen_text(), expected.text());
+    EXPECT_EQ(console_screen_text(), small_deal_goals_screen().text());
     EXPECT_EQ(console_bell_count(), 5 + 2);
     EXPECT_EQ(all_slots(), std::vector<int>(small_deal, small_deal + 52));
     EXPECT_EQ(leader, 2);

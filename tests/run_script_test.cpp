@@ -55,7 +55,7 @@ TEST(RunScript, SaysWhatTheFirstBuildDoesAndShowsTheCompilerOnlyOnFailure) {
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out, "analyser started\n");
     ASSERT_EQ(lines_of(first.err).size(), 1u) << first.err;
-    EXPECT_EQ(first.err.rfind("Building ddanalyse in " + root + "/build (the first build takes about half a minute", 0),
+    EXPECT_EQ(first.err.rfind("Building ddanalyse in " + root + "/build (the first build takes up to a minute)...", 0),
               0u)
         << first.err;
 
