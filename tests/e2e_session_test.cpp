@@ -477,6 +477,23 @@ TEST_F(PipedInput, KeysAheadOfAgainAreKept) {
         << screens;
 }
 
+// With its address space too small for the exact engine's table the
+// analyser still reports: a smaller table, or the full search, answers.
+TEST_F(PipedInput, AnAddressSpaceTooSmallForTheEngineStillGivesTheReport) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit stops a sanitized program before main";
+#endif
+    write_text_file("keys", small_deal_keys + "yysh0\r0\r" + "n");
+    for (const char* limit : {"", "ulimit -v 200000; ", "ulimit -v 60000; "}) {
+        SCOPED_TRACE(limit);
+        int status = std::system(
+            (std::string(limit) + "timeout 60 " + shell_quoted(DDANALYSE_BIN) + " <keys >screen 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << read_text_file("screen");
+        EXPECT_NE(read_text_file("screen").find("North won"), std::string::npos) << read_text_file("screen");
+    }
+}
+
 TEST_F(PipedInput, AShortReportLeavesTheSearchsLastDisplayedLineBelowIt) {
     // West leads at no trumps and North-South's goal of 12 falls at once: the
     // report prints 2 tricks, and the display's last two tricks stay on rows

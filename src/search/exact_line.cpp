@@ -1,5 +1,8 @@
 #include "search/exact_line.h"
 
+#include <memory>
+#include <new>
+
 #include "search/search.h"
 #include "search/search_level.h"
 #include "solver/solver.h"
@@ -8,10 +11,20 @@ bool full_search_forced = false;
 unsigned long long exact_queries = 0;
 
 // One engine for the program's life: its table is taken once, at the first
-// analysis that uses it, never inside a search.
-solver::engine& exact_engine() {
-    static solver::engine engine;
-    return engine;
+// analysis that uses it, never inside a search. Where memory is short a
+// smaller table does, more slowly; where none can be had the full search
+// gives every report.
+solver::engine* exact_engine() {
+    static std::unique_ptr<solver::engine> engine = [] {
+        for (std::size_t bytes = solver::default_table_bytes; bytes >= least_exact_table_bytes; bytes /= 4) {
+            try {
+                return std::make_unique<solver::engine>(bytes);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        return std::unique_ptr<solver::engine>{};
+    }();
+    return engine.get();
 }
 
 int engine_card(int x) { return solver::make_card(x >> 4, 15 - (x & 15)); }
@@ -124,7 +137,8 @@ solver::position engine_position(const deal_setup& deal) {
 int exact_report(const deal_setup& deal) {
     // Goals that add up to more than the tricks cannot both be met.
     if (full_search_forced || n_tricks < 2 || n_easy_tricks_ns + n_easy_tricks_ew > n_tricks) return -1;
-    solver::engine& engine = exact_engine();
+    if (exact_engine() == nullptr) return -1;
+    solver::engine& engine = *exact_engine();
     engine.clear();
     solver::position start = engine_position(deal);
     exact_queries++;

@@ -14,8 +14,10 @@ extern bool full_search_forced;
 // read by the benchmarks.
 extern unsigned long long exact_queries;
 
-// The engine of the exact ways, one for the program's life.
-solver::engine& exact_engine();
+// The engine of the exact ways, one for the program's life; none where not
+// even the least table (least_exact_table_bytes) could be had.
+solver::engine* exact_engine();
+constexpr std::size_t least_exact_table_bytes = std::size_t{4} << 20;
 
 // A card code here (suit code + 1 for the Ace .. 13 for the Two) as the
 // engine writes it (suit index * 16 + rank 14 for the Ace .. 2 for the Two).

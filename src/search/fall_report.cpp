@@ -439,7 +439,10 @@ bool fall_search::last_write(level& l, signed char* line) {
 
 int fall_report(const deal_setup& deal, void (*progress)(const signed char* line, int n_cards)) {
     if (full_search_forced || n_tricks < 2 || n_easy_tricks_ns + n_easy_tricks_ew > n_tricks + 1) return -1;
-    solver::engine& engine = exact_engine();
+    if (exact_engine() == nullptr) return -1;
+    solver::engine& engine = *exact_engine();
+    // Goals beyond the tricks skip the exact way, which clears the engine.
+    if (n_easy_tricks_ns + n_easy_tricks_ew > n_tricks) engine.clear();
     solver::position start = engine_position(deal);
     exact_queries++;
     int tricks_north = engine.ns_tricks(start);
