@@ -83,7 +83,7 @@ struct tried_cards {
 };
 
 // The progress display's writes made by parts of the full search run as
-// they are, caught rather than shown.
+// they are, caught rather than shown (the search's hook takes no context).
 struct display_write {
     signed char line[64];
     bool made;
@@ -101,8 +101,7 @@ void catch_write(const signed char* line, int n_cards) {
 
 class fall_search {
 public:
-    fall_search(solver::engine& engine, const solver::position& start)
-        : engine_(engine) {
+    fall_search(solver::engine& engine, const solver::position& start) : engine_(engine) {
         positions_[0] = start;
         display_at_ = n_cards_per_hand >= 7 ? 4 * n_cards_per_hand - 25 : -1;
     }
@@ -121,9 +120,9 @@ public:
 
 private:
     // The last seven tricks are searched as the full search searches them:
-    // there that costs less than asking the engine (on the hardest full
-    // deals measured about a third less; a tenth of a trick's search or
-    // more before it, and the easy deals slow down).
+    // there that costs less than asking the engine (measured: a third less
+    // time on the hardest full deals; from eight tricks on, the easy ones
+    // slow down).
     static constexpr int searched_tricks = 7;
     bool searched_here(const level& l) const {
         return (l.card_n & 3) == 0 && n_cards_left_per_hand <= searched_tricks;
