@@ -31,15 +31,7 @@ TEST(FallReportFullDeals, SameReportAsTheFullSearchGave) {
 // tricks above them) and the other's leaves every window open; none where
 // the side that would fail takes every trick.
 bool draw_falling_goals(deal_stream& deals, solver::engine& engine, case_deal& deal) {
-    solver::position start{};
-    for (int p = 0; p < 4; p++)
-        for (int k = 0; k < deal.n_cards; k++) {
-            int x = deal.hands[13 * p + k];
-            start.holding[p][x >> 4] |= static_cast<std::uint16_t>(1u << (15 - (x & 15)));
-        }
-    start.trumps = deal.trumps < 0 ? solver::no_trumps : deal.trumps >> 4;
-    start.trick_leader = deal.leader;
-    int north = engine.ns_tricks(start);
+    int north = engine.ns_tricks(engine_position(deal));
     int side = deals.below(2);
     int tricks = side == 0 ? north : deal.n_cards - north;
     if (tricks == deal.n_cards) return false;

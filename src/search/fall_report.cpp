@@ -127,9 +127,15 @@ private:
     bool searched_here(const level& l) const {
         return (l.card_n & 3) == 0 && n_cards_left_per_hand <= searched_tricks;
     }
-    // The positions of need from card_n on that the search just run wrote
-    // (card.list filled with 0 before it), into out.
-    static void take_written(int card_n, std::uint64_t& need, signed char* out) {
+    // Runs a part of the full search from card_n as it is, on a line filled
+    // with 0 there, and takes into out the positions of need it wrote.
+    template <typename Run>
+    static void written_by(int card_n, std::uint64_t& need, signed char* out, Run run) {
+        int length = n_total_cards - card_n;
+        signed char saved[64];
+        std::memcpy(saved, card.list + card_n, static_cast<size_t>(length));
+        std::memset(card.list + card_n, 0, static_cast<size_t>(length));
+        run(length);
         for (int p = card_n; p < n_total_cards; p++) {
             std::uint64_t bit = std::uint64_t{1} << p;
             if (card.list[p] != 0 && (need & bit) != 0) {
@@ -137,6 +143,7 @@ private:
                 need &= ~bit;
             }
         }
+        std::memcpy(card.list + card_n, saved, static_cast<size_t>(length));
     }
     int option(const level& l, int j) const {
         return (l.card_n & 3) == 0 ? l.lists[j] : l.lists[l.n_options - 1 - j];
@@ -365,13 +372,9 @@ void fall_search::scan(level& l, tried_cards& t, bool need_chosen) {
 
 void fall_search::line_of(level& l, std::uint64_t& need, signed char* out, bool siblings) {
     if (searched_here(l)) {
-        int length = n_total_cards - l.card_n;
-        signed char saved[64];
-        std::memcpy(saved, card.list + l.card_n, static_cast<size_t>(length));
-        std::memset(card.list + l.card_n, 0, static_cast<size_t>(length));
-        eval_1(l.card_n, length, l.player, l.losable_player, l.losable_non_player);
-        take_written(l.card_n, need, out);
-        std::memcpy(card.list + l.card_n, saved, static_cast<size_t>(length));
+        written_by(l.card_n, need, out, [&](int length) {
+            eval_1(l.card_n, length, l.player, l.losable_player, l.losable_non_player);
+        });
         return;
     }
     tried_cards t;
@@ -388,16 +391,12 @@ void fall_search::line_of(level& l, std::uint64_t& need, signed char* out, bool 
                 line_of(*step.next, need, out, siblings);
                 return 0;
             }
-            signed char saved[64];
-            int length = n_total_cards - step.card_n;
-            std::memcpy(saved, card.list + step.card_n, static_cast<size_t>(length));
-            std::memset(card.list + step.card_n, 0, static_cast<size_t>(length));
-            if (step.kind == next_kind::last_trick)
-                eval_last_trick_f(step.winner, step.card_n);
-            else
-                enter_b_family(step.card_n, length, step.winner, step.losable_winner);
-            take_written(step.card_n, need, out);
-            std::memcpy(card.list + step.card_n, saved, static_cast<size_t>(length));
+            written_by(step.card_n, need, out, [&](int length) {
+                if (step.kind == next_kind::last_trick)
+                    eval_last_trick_f(step.winner, step.card_n);
+                else
+                    enter_b_family(step.card_n, length, step.winner, step.losable_winner);
+            });
             return 0;
         });
     }
