@@ -116,21 +116,29 @@ TEST(Ddsolve, AnUnreadableFileIsAnError) {
     const std::string out = write_temp_file("locked_out.txt", "");
     const std::string err = write_temp_file("locked_err.txt", "");
     ASSERT_TRUE(ordinary_user::own(out) && ordinary_user::own(err));
-    // The build folder may lie where that user cannot reach (a private
-    // checkout), so the program runs from a copy anyone may run.
+    // The build folder, and with it the test's folder, may lie where that
+    // user cannot reach (a private checkout): the program runs from a copy
+    // anyone may run, and the user is handed the test's folder as its
+    // working folder, every file named from there.
     const std::string program = temp_path("ddsolve_for_anyone");
     std::filesystem::copy_file(DDSOLVE_BIN, program, std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(chmod(program.c_str(), 0755), 0);
-    const std::string command = program + " " + locked + " >" + out + " 2>" + err;
+    const std::filesystem::path folder = std::filesystem::path(locked).parent_path();
+    auto here = [&folder](const std::string& path) { return std::filesystem::relative(path, folder).string(); };
+    const std::string command =
+        "./" + here(program) + " " + here(locked) + " >" + here(out) + " 2>" + here(err);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
     int status = ordinary_user::run([&command] {
         int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : 100;
     });
+    std::filesystem::current_path(before);
     std::filesystem::remove(program);
     ASSERT_NE(status, ordinary_user::cannot_drop);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(read_whole_file(out), "");
-    EXPECT_EQ(read_whole_file(err), "ddsolve: cannot read " + locked + ": Permission denied\n");
+    EXPECT_EQ(read_whole_file(err), "ddsolve: cannot read " + here(locked) + ": Permission denied\n");
 }
 
 // '-' is standard input, read where it stands among the files.
