@@ -30,4 +30,7 @@ std::unique_ptr<searcher> make_portable_searcher(std::size_t table_bytes);
 // nullptr where this build or this processor lacks the bit instructions.
 std::unique_ptr<searcher> make_bit_instruction_searcher(std::size_t table_bytes);
 
+// A first guess of North-South's tricks from p, tricks_left to play.
+int estimate(const position& p, int tricks_left);
+
 }  // namespace solver
