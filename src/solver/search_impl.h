@@ -234,14 +234,16 @@ bool engine_search::search_lead(int depth, int target, u64& deciding, int best) 
     int n_moves = 0;
     if (first >= 0) moves[n_moves++] = first;
     u64 others = reps & ~(first >= 0 ? bit(first) : 0);
-    // The table's best lead needs no look ahead, and usually cuts: the
-    // others are ordered only when reached (-1 in their place).
-    if (options.ordering && first >= 0) {
+    bool deep = detail::count(h) >= look_ahead_cards;
+    // Near the end the table's best lead usually cuts: the others are
+    // ordered only when reached (-1 in their place). Higher up it goes
+    // first, but a lead the look ahead settles is more often right.
+    if (options.ordering && first >= 0 && !deep) {
         moves[1] = -1;
         n_moves = detail::count(reps);
     } else if (options.ordering) {
-        n_moves = order_leads(leader, others, -1, moves);
-        if (detail::count(h) >= look_ahead_cards) look_ahead(depth, target, n_moves, moves);
+        n_moves += order_leads(leader, others, -1, moves + n_moves);
+        if (deep) look_ahead(depth, target, n_moves, moves);
     } else {
         for (u64 m = others; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
