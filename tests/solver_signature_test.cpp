@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint64_t pinned_nodes = 6324206;
+constexpr std::uint64_t pinned_nodes = 6042233;
 
 TEST(SolverSignature, NodesAreThePinnedFigure) {
     node_signature_result r = node_signature(std::string(DD_REFERENCE_DIR) + "/dd_full.txt");

@@ -41,7 +41,7 @@ struct engine_search final : move_order, searcher {
     bool lead(int depth, int target, u64& deciding);
     bool search_lead(int depth, int target, u64& deciding, int best);
     bool follow(int depth, int seat, int target, u64& deciding);
-    void look_ahead(int depth, int target, int n_moves, int moves[13]);
+    void look_ahead(int depth, int seat, int target, int n_moves, int moves[13]);
 };
 
 }  // namespace solver::SOLVER_ISA

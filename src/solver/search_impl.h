@@ -79,8 +79,11 @@ bool won_by_rank(u64 trick_cards, int win_card) {
     return (same & (same - 1)) != 0;
 }
 
-// A trick start with this many cards or more looks ahead before its leads.
+// A trick start with this many cards or more looks ahead before its leads,
+// and the second and third hands with these before their cards (fitted by
+// instructions on the full reference deals).
 constexpr int look_ahead_cards = 8;
+constexpr int follow_look_ahead_cards[3] = {0, 9, 11};
 
 }  // namespace
 
@@ -243,7 +246,7 @@ bool engine_search::search_lead(int depth, int target, u64& deciding, int best) 
         n_moves = detail::count(reps);
     } else if (options.ordering) {
         n_moves += order_leads(leader, others, -1, moves + n_moves);
-        if (deep) look_ahead(depth, target, n_moves, moves);
+        if (deep) look_ahead(depth, 0, target, n_moves, moves);
     } else {
         for (u64 m = others; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
@@ -293,34 +296,38 @@ bool engine_search::search_lead(int depth, int target, u64& deciding, int best) 
 // lead after which the side on lead is sure of its target moves to the
 // front. One after which it is sure to fail keeps its place: the likely
 // trick is not the best play, and the failures are too often wrong to act
-// on.
-void engine_search::look_ahead(int depth, int target, int n_moves, int moves[13]) {
+// on. A follower (seat above 0) has each of its cards looked at the same
+// way, the rest of the trick played as likely.
+void engine_search::look_ahead(int depth, int seat, int target, int n_moves, int moves[13]) {
     trick_frame& t = tricks[depth];
     int leader = t.leader;
-    bool ns = (leader & 1) == 0;
+    bool ns = ((leader + seat) & 1) == 0;
+    std::uint64_t saved_winner;
+    std::memcpy(&saved_winner, &t.win_card, sizeof saved_winner);
     unsigned tried = 0;  // leads tried per suit, four bits each
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
-        if ((tried >> (4 * suit_of(c)) & 15) >= 2) continue;
+        if (seat == 0 && (tried >> (4 * suit_of(c)) & 15) >= 2) continue;
         tried += 1u << (4 * suit_of(c));
         int cards[4];
         std::uint32_t old[4];
-        cards[0] = c;
-        old[0] = play_to_trick(t, 0, leader, c);
-        for (int seat = 1; seat < 4; seat++) {
-            int player = (leader + seat) & 3;
+        cards[seat] = c;
+        old[seat] = play_to_trick(t, seat, (leader + seat) & 3, c);
+        for (int k = seat + 1; k < 4; k++) {
+            int player = (leader + k) & 3;
             u64 h = hand[player];
             u64 same = h & suit_mask(t.lead_suit);
             // Every card, not only the tops of runs: the cards of a run
             // are alike, and the first in order stands for its run.
-            int f = first_follow(depth, seat, same != 0 ? same : h);
-            cards[seat] = f;
-            old[seat] = play_to_trick(t, seat, player, f);
+            int f = first_follow(depth, k, same != 0 ? same : h);
+            cards[k] = f;
+            old[k] = play_to_trick(t, k, player, f);
         }
         u64 d = 0;
         int best = no_best;
         answer a = settle(depth + 1, close_trick(depth, target), d, best);
-        for (int seat = 3; seat >= 0; seat--) unplay((leader + seat) & 3, cards[seat], old[seat]);
+        for (int k = 3; k >= seat; k--) unplay((leader + k) & 3, cards[k], old[k]);
+        std::memcpy(&t.win_card, &saved_winner, sizeof saved_winner);
         if (a == answer_of(ns)) {
             for (int k = i; k > 0; k--) moves[k] = moves[k - 1];
             moves[0] = c;
@@ -368,6 +375,13 @@ bool engine_search::follow(int depth, int seat, int target, u64& deciding) {
         for (u64 m = reps; m != 0; m &= m - 1) moves[n_moves++] = lowest(m);
     }
 
+    // Near the top a follower's wrong first card costs as large a subtree
+    // as a wrong lead: the second and third hands look ahead too, with all
+    // their cards in order.
+    if (options.ordering && seat < 3 && n_moves > 1 && detail::count(h) >= follow_look_ahead_cards[seat]) {
+        if (moves[1] < 0) order_discards(depth, seat, reps, moves);
+        look_ahead(depth, seat, target, n_moves, moves);
+    }
     // The fourth hand first looks up every card's next trick start: one that
     // settles the question its way saves the search. Near the end the
     // searches are small and the lookups cost more than they save.
