@@ -4,82 +4,128 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "solver/engine_types.h"
 #include "solver/searcher.h"
+#include "solver/shared_table.h"
+#include "solver/table_plan.h"
 
 namespace solver {
 
 namespace {
 
-// A table's counts in the order the threads take them: strain by strain,
-// the leaders as table() has them, so that a count's partner on lead is
-// usually known (or under way) when it starts.
-constexpr int table_leaders[4] = {1, 3, 2, 0};
+constexpr std::size_t shared_table_bytes = std::size_t{32} << 20;
 
-struct table_work {
-    position deal;
-    int n;
-    std::atomic<int> next{0};
-    std::atomic<int> ns[5][4];
-
-    // The first guess of a count: its leader's partner's count when known,
-    // else the estimate.
-    int guess(int strain, int leader) const {
-        int partner = ns[strain][leader ^ 2].load(std::memory_order_relaxed);
-        if (partner >= 0) return partner;
-        position q = deal;
-        q.trumps = strain;
-        q.trick_leader = leader;
-        return estimate(q, n);
-    }
+// The plan under one lock, and a signal for the threads that wait on work
+// still under way elsewhere.
+struct shared_plan {
+    explicit shared_plan(const position& deal) : plan(deal) {}
+    table_plan plan;
+    std::mutex lock;
+    std::condition_variable changed;
 };
 
-void take_counts(searcher& state, table_work& work) {
-    for (int k; (k = work.next.fetch_add(1)) < 20;) {
-        int strain = k / 4;
-        int leader = table_leaders[k % 4];
-        position q = work.deal;
-        q.trumps = strain;
-        q.trick_leader = leader;
-        state.load(q);
-        work.ns[strain][leader].store(state.count(work.guess(strain, leader)), std::memory_order_relaxed);
+void take_pieces(engine& e, shared_plan& work) {
+    std::unique_lock<std::mutex> held(work.lock);
+    int strain = -1;
+    while (!work.plan.settled()) {
+        table_piece piece;
+        if (!work.plan.next(piece, strain)) {
+            work.changed.wait(held);
+            continue;
+        }
+        position start = work.plan.start_of(piece);
+        held.unlock();
+        bool yes = e.ns_at_least(start, piece.threshold);
+        held.lock();
+        work.plan.answer(piece, yes);
+        strain = work.plan.strain_of(piece);
+        work.changed.notify_all();
     }
 }
 
 }  // namespace
 
-// Each thread keeps its engine's table from count to count, as table()
-// does: entries hold in any strain and for any leader.
+struct table_team::crew {
+    crew(int helpers, std::size_t table_bytes) : shared(shared_table_bytes) {
+        for (int i = 0; i < helpers; i++) engines.push_back(std::make_unique<engine>(table_bytes));
+        for (int i = 0; i < helpers; i++) threads.emplace_back([this, i] { serve(*engines[static_cast<std::size_t>(i)]); });
+    }
+    ~crew() {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+
+    // A helper waits for each deal, takes its pieces, and says when it is
+    // through.
+    void serve(engine& e) {
+        e.share(&shared);
+        long seen = 0;
+        std::unique_lock<std::mutex> held(lock);
+        for (;;) {
+            wake.wait(held, [&] { return stopping || deals != seen; });
+            if (stopping) return;
+            seen = deals;
+            shared_plan* work = current;
+            held.unlock();
+            e.clear();
+            take_pieces(e, *work);
+            held.lock();
+            if (--busy == 0) through.notify_all();
+        }
+    }
+
+    deal_table table(engine& own, const position& p) {
+        shared_plan work(p);
+        shared.renew();
+        {
+            std::lock_guard<std::mutex> held(lock);
+            current = &work;
+            busy = static_cast<int>(threads.size());
+            deals++;
+        }
+        wake.notify_all();
+        own.share(&shared);
+        take_pieces(own, work);
+        own.share(nullptr);
+        std::unique_lock<std::mutex> held(lock);
+        through.wait(held, [&] { return busy == 0; });
+        return work.plan.table();
+    }
+
+    shared_table shared;
+    std::vector<std::unique_ptr<engine>> engines;
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable wake, through;
+    shared_plan* current = nullptr;
+    long deals = 0;
+    int busy = 0;
+    bool stopping = false;
+};
+
+table_team::table_team(int threads, std::size_t helper_table_bytes)
+    : crew_(threads > 1 ? std::make_unique<crew>(threads - 1, helper_table_bytes) : nullptr) {}
+
+table_team::~table_team() = default;
+
+deal_table table_team::table(engine& own, const position& p) {
+    if (crew_ == nullptr) return own.table(p);
+    return crew_->table(own, p);
+}
+
 deal_table table_on_threads(engine& own, const position& p, int threads, std::size_t helper_table_bytes) {
     if (threads <= 1) return own.table(p);
-    table_work work;
-    work.deal = p;
-    work.deal.n_played = 0;
-    work.deal.ns_tricks_won = 0;
-    work.n = 0;
-    for (int s = 0; s < 4; s++) work.n += __builtin_popcount(p.holding[0][s] & rank_bits);
-    for (auto& strain : work.ns)
-        for (auto& x : strain) x.store(-1);
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < std::min(threads, 20); i++)
-        helpers.emplace_back([&work, helper_table_bytes] {
-            engine helper(helper_table_bytes);
-            take_counts(*helper.state_, work);
-        });
-    take_counts(*own.state_, work);
-    for (std::thread& t : helpers) t.join();
-    deal_table out{};
-    for (int strain = 0; strain < 5; strain++)
-        for (int leader = 0; leader < 4; leader++) {
-            int ns = work.ns[strain][leader].load();
-            int declarer = (leader + 3) & 3;
-            out.tricks[strain][declarer] = (declarer & 1) == 0 ? ns : work.n - ns;
-        }
-    return out;
+    table_team team(threads, helper_table_bytes);
+    return team.table(own, p);
 }
 
 deal_table table_on_threads(const position& p) {
