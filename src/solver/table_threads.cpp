@@ -128,10 +128,14 @@ deal_table table_on_threads(engine& own, const position& p, int threads, std::si
     return team.table(own, p);
 }
 
-deal_table table_on_threads(const position& p) {
-    engine own;
+deal_table table_on_threads(engine& own, const position& p) {
     int threads = table_threads();
     return table_on_threads(own, p, threads, table_bytes_for_threads(threads));
+}
+
+deal_table table_on_threads(const position& p) {
+    engine own;
+    return table_on_threads(own, p);
 }
 
 namespace {
