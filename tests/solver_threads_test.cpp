@@ -14,13 +14,6 @@
 
 namespace {
 
-bool same_table(const solver::deal_table& a, const solver::deal_table& b) {
-    for (int strain = 0; strain < 5; strain++)
-        for (int declarer = 0; declarer < 4; declarer++)
-            if (a.tricks[strain][declarer] != b.tricks[strain][declarer]) return false;
-    return true;
-}
-
 // The plan driven as threads would drive it, up to a random number of
 // pieces under way and answers coming back in a random order: it never
 // stalls with work left and nothing under way, and its table is the one
