@@ -53,15 +53,24 @@ void take_pieces(engine& e, shared_plan& work) {
 struct table_team::crew {
     crew(int helpers, std::size_t table_bytes) : shared(shared_table_bytes) {
         for (int i = 0; i < helpers; i++) engines.push_back(std::make_unique<engine>(table_bytes));
-        for (int i = 0; i < helpers; i++) threads.emplace_back([this, i] { serve(*engines[static_cast<std::size_t>(i)]); });
+        try {
+            for (int i = 0; i < helpers; i++)
+                threads.emplace_back([this, i] { serve(*engines[static_cast<std::size_t>(i)]); });
+        } catch (...) {
+            stop();  // the threads already started, where the system gives no more
+            throw;
+        }
     }
-    ~crew() {
+    ~crew() { stop(); }
+
+    void stop() {
         {
             std::lock_guard<std::mutex> held(lock);
             stopping = true;
         }
         wake.notify_all();
         for (std::thread& t : threads) t.join();
+        threads.clear();
     }
 
     // A helper waits for each deal, takes its pieces, and says when it is
