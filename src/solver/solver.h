@@ -131,7 +131,8 @@ deal_table table_on_threads(engine& own, const position& p);
 // Threads for one deal's table: one per core the process may run on, no
 // more than the 20 results, and no more than the memory budget holds
 // engines of the least size (32 MiB); the budget is a quarter of the
-// machine's memory, 2 GiB at most.
+// machine's memory, 2 GiB at most, and half of what the process may still
+// take (its address-space and cgroup limits, the memory available).
 int table_threads();
 // The table of each engine when threads share that budget (the default
 // size at most).

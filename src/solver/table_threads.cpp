@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "solver/engine_memory.h"
 #include "solver/engine_types.h"
 #include "solver/searcher.h"
 #include "solver/shared_table.h"
@@ -52,7 +54,12 @@ void take_pieces(engine& e, shared_plan& work) {
 
 struct table_team::crew {
     crew(int helpers, std::size_t table_bytes) : shared(shared_table_bytes) {
-        for (int i = 0; i < helpers; i++) engines.push_back(std::make_unique<engine>(table_bytes));
+        // Fewer helpers where the memory for all of them cannot be had.
+        try {
+            for (int i = 0; i < helpers; i++) engines.push_back(std::make_unique<engine>(table_bytes));
+        } catch (const std::bad_alloc&) {
+        }
+        helpers = static_cast<int>(engines.size());
         try {
             for (int i = 0; i < helpers; i++)
                 threads.emplace_back([this, i] { serve(*engines[static_cast<std::size_t>(i)]); });
@@ -121,8 +128,15 @@ struct table_team::crew {
     bool stopping = false;
 };
 
-table_team::table_team(int threads, std::size_t helper_table_bytes)
-    : crew_(threads > 1 ? std::make_unique<crew>(threads - 1, helper_table_bytes) : nullptr) {}
+// Where not even the shared table can be had, the team is the calling
+// thread alone.
+table_team::table_team(int threads, std::size_t helper_table_bytes) {
+    if (threads <= 1) return;
+    try {
+        crew_ = std::make_unique<crew>(threads - 1, helper_table_bytes);
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 table_team::~table_team() = default;
 
@@ -149,11 +163,16 @@ deal_table table_on_threads(const position& p) {
 
 namespace {
 
-constexpr std::size_t least_table_bytes = std::size_t{32} << 20;
+constexpr std::size_t least_helper_table_bytes = std::size_t{32} << 20;
 
+// A quarter of the machine's memory, at most 2 GiB, and no more than half
+// of what the process may still take.
 std::size_t memory_budget() {
     std::size_t memory = static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return std::max(least_table_bytes, std::min(memory / 4, std::size_t{2} << 30));
+    std::size_t budget = std::min(memory / 4, std::size_t{2} << 30);
+    std::size_t available = memory_available();
+    if (available != SIZE_MAX) budget = std::min(budget, available / 2);
+    return std::max(least_helper_table_bytes, budget);
 }
 
 }  // namespace
@@ -163,13 +182,13 @@ int table_threads() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
     if (cores <= 0) cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    int fit = static_cast<int>(memory_budget() / least_table_bytes);
+    int fit = static_cast<int>(memory_budget() / least_helper_table_bytes);
     return std::min({cores, fit, 20});
 }
 
 std::size_t table_bytes_for_threads(int threads) {
     std::size_t share = memory_budget() / static_cast<std::size_t>(std::max(1, threads));
-    return std::clamp(share, least_table_bytes, default_table_bytes);
+    return std::clamp(share, least_helper_table_bytes, default_table_bytes);
 }
 
 }  // namespace solver
