@@ -126,7 +126,8 @@ deal_table table_on_threads(engine& own, const position& p, int threads,
                             std::size_t helper_table_bytes = default_table_bytes);
 // The same on an engine made for the call, on table_threads() threads.
 deal_table table_on_threads(const position& p);
-// The same with own taking part, on table_threads() threads.
+// The same with own taking part, on table_threads() threads (one for a
+// deal of seven cards a hand or fewer, which takes less than a millisecond).
 deal_table table_on_threads(engine& own, const position& p);
 // Threads for one deal's table: one per core the process may run on, no
 // more than the 20 results, and no more than the memory budget holds

@@ -21,6 +21,7 @@ namespace solver {
 namespace {
 
 constexpr std::size_t shared_table_bytes = std::size_t{32} << 20;
+constexpr int few_cards = 7;
 
 // The plan under one lock, and a signal for the threads that wait on work
 // still under way elsewhere.
@@ -152,6 +153,10 @@ deal_table table_on_threads(engine& own, const position& p, int threads, std::si
 }
 
 deal_table table_on_threads(engine& own, const position& p) {
+    // A deal of a few cards takes less than starting the threads would.
+    int cards = 0;
+    for (int s = 0; s < 4; s++) cards += __builtin_popcount(p.holding[0][s] & rank_bits);
+    if (cards <= few_cards) return own.table(p);
     int threads = table_threads();
     return table_on_threads(own, p, threads, table_bytes_for_threads(threads));
 }
