@@ -1,5 +1,7 @@
 #include "solver/table_plan.h"
 
+#include <algorithm>
+
 #include "solver/engine_types.h"
 #include "solver/searcher.h"
 
@@ -55,8 +57,8 @@ void table_plan::start(int result) {
 
 void table_plan::settle(result_state& r, int t, bool yes) {
     bool was_open = r.lo < r.hi;
-    if (yes) r.lo = t > r.lo ? t : r.lo;
-    else r.hi = t - 1 < r.hi ? t - 1 : r.hi;
+    if (yes) r.lo = std::max(r.lo, t);
+    else r.hi = std::min(r.hi, t - 1);
     if (r.whole_at != 0 && (r.whole_at <= r.lo || r.whole_at > r.hi)) r.whole_at = 0;
     if (r.split_at != 0 && (r.split_at <= r.lo || r.split_at > r.hi)) r.split_at = 0;
     if (was_open && r.lo == r.hi) unsettled_--;
@@ -78,6 +80,43 @@ bool table_plan::split_settles(result_state& r, int result) {
     return true;
 }
 
+// A lead of the probe taken lead by lead that is neither under way nor
+// answered by what its earlier probes proved.
+bool table_plan::hand_lead(result_state& r, int result, table_piece& piece) {
+    if (r.split_at == 0) return false;
+    for (int j = 0; j < r.n_leads; j++) {
+        lead_state& l = r.leads[j];
+        if (l.running_at != 0 || l.lo >= r.split_at || l.hi < r.split_at) continue;
+        l.running_at = r.split_at;
+        piece = {result, r.split_at, l.card};
+        return true;
+    }
+    return false;
+}
+
+// The result's free slots filled, each with the threshold nearest the guess
+// on its own side of it; hands out the whole probe, or else a lead.
+bool table_plan::fill(result_state& r, int result, table_piece& piece) {
+    int up = std::max(r.guess + 1, r.lo + 1);
+    int down = std::min(r.guess, r.hi);
+    if (up > r.hi) up = 0;
+    if (down <= r.lo) down = 0;
+    int whole = leader_is_ns(result) ? down : up;
+    int split = leader_is_ns(result) ? up : down;
+    // Leads answered before may settle the new split probe at once; the
+    // result then asks again.
+    if (r.split_at == 0 && split != 0) {
+        r.split_at = split;
+        if (split_settles(r, result)) return r.lo < r.hi && fill(r, result, piece);
+    }
+    if (r.whole_at == 0 && whole != 0) {
+        r.whole_at = whole;
+        piece = {result, whole, -1};
+        return true;
+    }
+    return hand_lead(r, result, piece);
+}
+
 bool table_plan::next(table_piece& piece, int strain) {
     int first = strain < 0 ? 0 : strain * 4;
     // Tiers, most urgent first: a started result with nothing under way; a
@@ -89,47 +128,16 @@ bool table_plan::next(table_piece& piece, int strain) {
             result_state& r = results_[k];
             if (r.lo == r.hi) continue;
             bool started = r.guess >= 0;
-            if (tier == 0 && !(started && r.whole_at == 0 && r.split_at == 0)) continue;
-            if (tier == 1 && started) continue;
-            if (tier == 1) start(k);
-            if (tier == 2) {
-                if (r.split_at == 0) continue;
-                for (int j = 0; j < r.n_leads; j++) {
-                    lead_state& l = r.leads[j];
-                    if (l.running_at != 0 || l.lo >= r.split_at || l.hi < r.split_at) continue;
-                    l.running_at = r.split_at;
-                    piece = {k, r.split_at, l.card};
-                    return true;
-                }
-                continue;
+            bool idle = r.whole_at == 0 && r.split_at == 0;
+            bool found = false;
+            if (tier == 0 && started && idle) found = fill(r, k, piece);
+            if (tier == 1 && !started) {
+                start(k);
+                found = fill(r, k, piece);
             }
-            // Fill the free slots; hand out the whole probe, or else the
-            // first lead of the one taken lead by lead.
-            int up = (r.guess + 1 > r.lo + 1 ? r.guess + 1 : r.lo + 1);
-            int down = r.guess < r.hi ? r.guess : r.hi;
-            if (up > r.hi) up = 0;
-            if (down <= r.lo) down = 0;
-            int whole = leader_is_ns(k) ? down : up;
-            int split = leader_is_ns(k) ? up : down;
-            bool handed = false;
-            if (r.split_at == 0 && split != 0) {
-                r.split_at = split;
-                // Leads already answered may settle it at once.
-                if (split_settles(r, k)) return next(piece, strain);
-            }
-            if (r.whole_at == 0 && whole != 0) {
-                r.whole_at = whole;
-                piece = {k, whole, -1};
-                handed = true;
-            }
-            if (handed) return true;
-            for (int j = 0; j < r.n_leads && r.split_at != 0; j++) {
-                lead_state& l = r.leads[j];
-                if (l.running_at != 0 || l.lo >= r.split_at || l.hi < r.split_at) continue;
-                l.running_at = r.split_at;
-                piece = {k, r.split_at, l.card};
-                return true;
-            }
+            if (tier == 2 && started) found = hand_lead(r, k, piece);
+            if (tier == 3 && started) found = fill(r, k, piece);
+            if (found) return true;
         }
     return false;
 }
@@ -146,8 +154,8 @@ void table_plan::answer(const table_piece& piece, bool ns_at_least) {
         lead_state& l = r.leads[j];
         if (l.card != piece.lead) continue;
         l.running_at = 0;
-        if (ns_at_least) l.lo = t > l.lo ? t : l.lo;
-        else l.hi = t - 1 < l.hi ? t - 1 : l.hi;
+        if (ns_at_least) l.lo = std::max(l.lo, t);
+        else l.hi = std::min(l.hi, t - 1);
     }
     if (r.lo < r.hi && r.split_at != 0) split_settles(r, piece.result);
 }

@@ -56,6 +56,8 @@ private:
 
     bool leader_is_ns(int result) const;
     bool split_settles(result_state& r, int result);
+    bool hand_lead(result_state& r, int result, table_piece& piece);
+    bool fill(result_state& r, int result, table_piece& piece);
     void start(int result);
     void settle(result_state& r, int t, bool yes);
 
