@@ -1,14 +1,13 @@
 // How one deal's table is cut into probes for threads to take. A result's
-// count is settled by two probes, "North-South take at least v" true and
-// "at least v + 1" false. Of the two, one holds only if every lead of the
-// player on lead gives it (an AND over the leads for the side not on lead
-// to hold it, seen from the leader: the leader's side reaching the higher
-// threshold fails only when every lead fails). That one is taken lead by
-// lead, each lead a probe of its own after that card; the other, which one
-// good lead settles, is taken whole, so the engine's own order of leads
-// finds it. No result then waits on one long probe, and the threads run
-// out of work together. The plan itself holds no lock: its callers take
-// turns with it.
+// count is settled by two probes: "North-South take at least v" holds and
+// "at least v + 1" fails. The side on lead reaches a threshold with one
+// good lead, and misses it only when every lead misses; so the probe it
+// misses needs every lead searched, and is taken lead by lead, each lead a
+// probe of its own after that card, side by side. The probe it reaches is
+// taken whole, so that the engine's own order of leads finds the good one.
+// The guess of the result tells which threshold is which. No result then
+// waits on one long probe, and the threads run out of work together. The
+// plan holds no lock: its callers take turns with it.
 #pragma once
 
 #include "solver/solver.h"
