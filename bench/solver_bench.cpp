@@ -21,6 +21,8 @@
 #include "full_deals.h"
 #include "deal/case_line.h"
 #include "solver/solver.h"
+#include "solver/table_plan.h"
+#include "solver/shared_table.h"
 
 namespace {
 
@@ -124,20 +126,22 @@ void BM_solver_table(benchmark::State& state) {
 }
 
 // Arg: threads (0 for table_threads()). One deal's table spread over the
-// threads, deal by deal over the first 30 deals, each from fresh engines.
+// threads, deal by deal over the first 30 deals, by one team of threads
+// kept from deal to deal, as a program making many tables keeps it.
 void BM_solver_table_threads(benchmark::State& state) {
     int n_threads = static_cast<int>(state.range(0));
     if (n_threads == 0) n_threads = solver::table_threads();
     std::vector<full_deal> deals = first_deals(30);
     std::vector<double> ms;
     int wrong = 0;
+    solver::engine own(solver::table_bytes_for_threads(n_threads));
+    solver::table_team team(n_threads, solver::table_bytes_for_threads(n_threads));
     for (auto _ : state) {
         ms.clear();
         for (const full_deal& d : deals) {
-            solver::engine own;
+            own.clear();
             auto start = clock_type::now();
-            solver::deal_table t =
-                solver::table_on_threads(own, d.start, n_threads, solver::table_bytes_for_threads(n_threads));
+            solver::deal_table t = team.table(own, d.start);
             ms.push_back(ms_since(start));
             int declarer = (d.start.trick_leader + 3) & 3;
             int mine = t.tricks[d.start.trumps][declarer];
@@ -149,19 +153,23 @@ void BM_solver_table_threads(benchmark::State& state) {
     state.counters["wrong"] = wrong;
 }
 
-// Arg: threads. The same spread of a table's 20 counts replayed on one
-// thread in nodes rather than time, so that a busy machine does not blur
-// it: each count goes to the engine that is free first (as the threads take
-// them), its cost the nodes it takes there; the deal's critical path is the
-// busiest engine's nodes. Reports the median ratio of that path to the
-// nodes of the deal's table on one engine (the first 30 deals), and the
-// median time of the one-engine table times that ratio. The counts start
-// from the estimate rather than a partner's count.
+// Arg: threads. The spread of one deal's table replayed on one thread in
+// nodes rather than time, so that a busy machine does not blur it: the
+// same plan of pieces, each piece run when a replayed thread comes free
+// (with an engine of its own) and its answer known to the plan only when
+// its nodes have passed; the engines share a table as the threads do
+// (though a piece's entries show at once, where a thread's show as it goes,
+// which flatters the replay). Reports the median ratio of the deal's finish to
+// the nodes of its table on one engine (the first 30 deals), and the median
+// time of the one-engine table times that ratio.
 void BM_solver_table_threads_in_nodes(benchmark::State& state) {
     int n_threads = static_cast<int>(state.range(0));
     std::vector<full_deal> deals = first_deals(30);
     std::vector<double> ratios;
     std::vector<double> scaled_ms;
+    std::vector<std::unique_ptr<solver::engine>> engines;
+    for (int i = 0; i < n_threads; i++)
+        engines.push_back(std::make_unique<solver::engine>(solver::table_bytes_for_threads(n_threads)));
     for (auto _ : state) {
         ratios.clear();
         scaled_ms.clear();
@@ -171,23 +179,42 @@ void BM_solver_table_threads_in_nodes(benchmark::State& state) {
             benchmark::DoNotOptimize(one.table(d.start));
             double one_ms = ms_since(start);
             double one_nodes = static_cast<double>(one.stats().nodes);
-            std::vector<std::unique_ptr<solver::engine>> engines;
-            std::vector<double> busy(static_cast<size_t>(n_threads), 0);
-            for (int i = 0; i < n_threads; i++)
-                engines.push_back(std::make_unique<solver::engine>(solver::table_bytes_for_threads(n_threads)));
-            static const int leaders[4] = {1, 3, 2, 0};
-            for (int k = 0; k < 20; k++) {
-                size_t free = static_cast<size_t>(std::min_element(busy.begin(), busy.end()) - busy.begin());
-                solver::engine& e = *engines[free];
-                solver::position q = d.start;
-                q.trumps = k / 4;
-                q.trick_leader = leaders[k % 4];
-                q.ns_tricks_won = 0;
-                std::uint64_t before = e.stats().nodes;
-                benchmark::DoNotOptimize(e.ns_tricks(q));
-                busy[free] += static_cast<double>(e.stats().nodes - before);
+            struct finish {
+                double at;
+                int thread;
+                solver::table_piece piece;
+                bool yes;
+            };
+            solver::table_plan plan(d.start);
+            std::vector<finish> running;
+            std::vector<int> strain(static_cast<size_t>(n_threads), -1);
+            std::vector<bool> idle(static_cast<size_t>(n_threads), true);
+            solver::shared_table shared(std::size_t{32} << 20);
+            for (auto& e : engines) {
+                e->clear();
+                e->share(&shared);
             }
-            double ratio = *std::max_element(busy.begin(), busy.end()) / one_nodes;
+            double now = 0;
+            while (!plan.settled()) {
+                for (int i = 0; i < n_threads; i++) {
+                    solver::table_piece piece;
+                    if (!idle[static_cast<size_t>(i)] || !plan.next(piece, strain[static_cast<size_t>(i)])) continue;
+                    solver::engine& e = *engines[static_cast<size_t>(i)];
+                    std::uint64_t before = e.stats().nodes;
+                    bool yes = e.ns_at_least(plan.start_of(piece), piece.threshold);
+                    running.push_back({now + static_cast<double>(e.stats().nodes - before) + 1, i, piece, yes});
+                    idle[static_cast<size_t>(i)] = false;
+                }
+                auto first = std::min_element(running.begin(), running.end(),
+                                              [](const finish& x, const finish& y) { return x.at < y.at; });
+                finish f = *first;
+                running.erase(first);
+                now = f.at;
+                plan.answer(f.piece, f.yes);
+                strain[static_cast<size_t>(f.thread)] = plan.strain_of(f.piece);
+                idle[static_cast<size_t>(f.thread)] = true;
+            }
+            double ratio = now / one_nodes;
             ratios.push_back(ratio);
             scaled_ms.push_back(one_ms * ratio);
         }

@@ -23,7 +23,7 @@ set_property(TARGET ddsolve_shared APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE
 # The static one takes the core's objects that the API reaches: the deal
 # readers and the par, the engine and the plan of a batch's engines.
 add_library(ddsolve_static STATIC $<TARGET_OBJECTS:ddsolve_api>
-  "$<FILTER:$<TARGET_OBJECTS:ddcore>,INCLUDE,/src/(deal/|solver/|program/engine_memory)>")
+  "$<FILTER:$<TARGET_OBJECTS:ddcore>,INCLUDE,/src/(deal/|solver/)>")
 add_dependencies(ddsolve_static ddcore)
 target_link_libraries(ddsolve_static INTERFACE Threads::Threads)
 

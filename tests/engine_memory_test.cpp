@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ddsolve_support.h"
-#include "program/engine_memory.h"
+#include "solver/engine_memory.h"
 #include "random_deals.h"
 #include "search_support.h"
 
@@ -24,7 +24,7 @@ TEST(EngineMemory, ATableIsSizedForTheDeal) {
     const std::pair<int, std::size_t> sizes[] = {{1, 4}, {4, 4}, {10, 4}, {11, 16}, {12, 64}, {13, 256}};
     for (const auto& [cards, mebibytes] : sizes) {
         SCOPED_TRACE(cards);
-        EXPECT_EQ(table_bytes_for_deal(cards), mebibytes * mib);
+        EXPECT_EQ(solver::table_bytes_for_deal(cards), mebibytes * mib);
     }
 }
 
@@ -47,13 +47,13 @@ TEST(EngineMemory, ThreadsAndTablesStayWithinWhatTheProcessMayHave) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::to_string(test.wanted) + " threads wanted, " + std::to_string(test.available / mib) + " MiB");
-        engine_plan plan = plan_engines(test.wanted, test.available);
+        solver::engine_plan plan = solver::plan_engines(test.wanted, test.available);
         EXPECT_EQ(plan.workers, test.workers);
-        EXPECT_GE(plan.table_bytes, least_table_bytes);
+        EXPECT_GE(plan.table_bytes, solver::least_table_bytes);
         EXPECT_LE(plan.table_bytes, std::size_t{256} * mib);
         EXPECT_LE(plan.table_bytes * static_cast<std::size_t>(plan.workers), std::size_t{2} << 30);
         // Beyond the least table, threads with their stacks fit in three quarters.
-        if (plan.table_bytes > least_table_bytes || plan.workers > 1) {
+        if (plan.table_bytes > solver::least_table_bytes || plan.workers > 1) {
             EXPECT_LE((plan.table_bytes + 16 * mib) * static_cast<std::size_t>(plan.workers),
                       test.available - test.available / 4);
         }
@@ -61,7 +61,7 @@ TEST(EngineMemory, ThreadsAndTablesStayWithinWhatTheProcessMayHave) {
 }
 
 TEST(EngineMemory, WhatTheProcessMayHaveIsReadAndBoundedByItsAddressSpaceLimit) {
-    EXPECT_GT(memory_available(), 16 * mib);
+    EXPECT_GT(solver::memory_available(), 16 * mib);
     if (sanitized) GTEST_SKIP() << "the sanitizers' run time needs more address space than the limit leaves";
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
@@ -69,7 +69,7 @@ TEST(EngineMemory, WhatTheProcessMayHaveIsReadAndBoundedByItsAddressSpaceLimit) 
     limited.rlim_cur = std::size_t{64} << 30;
     if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < limited.rlim_cur) GTEST_SKIP() << "a hard limit below 64 GiB";
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
-    std::size_t under_limit = memory_available();
+    std::size_t under_limit = solver::memory_available();
     ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
     EXPECT_LT(under_limit, std::size_t{64} << 30);
 }
@@ -104,7 +104,7 @@ TEST(EngineMemory, CgroupLimitsOfBothVersionsCountUpToTheMountsTop) {
         SCOPED_TRACE(test.self);
         const std::string self = test_file("self_cgroup");
         std::ofstream(self) << test.self;
-        EXPECT_EQ(cgroup_memory_left(self, mounts), test.left);
+        EXPECT_EQ(solver::cgroup_memory_left(self, mounts), test.left);
     }
 }
 

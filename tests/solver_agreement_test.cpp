@@ -68,13 +68,6 @@ TEST(SolverTable, EveryEntryEqualsASingleCount) {
     }
 }
 
-bool same_table(const solver::deal_table& a, const solver::deal_table& b) {
-    for (int strain = 0; strain < 5; strain++)
-        for (int declarer = 0; declarer < 4; declarer++)
-            if (a.tricks[strain][declarer] != b.tricks[strain][declarer]) return false;
-    return true;
-}
-
 // Spread over threads, a table is the one thread's, whatever the number of
 // threads (more than the 20 results too), on random deals of every size
 // and on the first full reference deals.

@@ -18,6 +18,13 @@ inline bool card_beats(int code, int winning, int trump_suit) {
     return (code >> 4) == trump_suit;
 }
 
+inline bool same_table(const solver::deal_table& a, const solver::deal_table& b) {
+    for (int strain = 0; strain < 5; strain++)
+        for (int declarer = 0; declarer < 4; declarer++)
+            if (a.tricks[strain][declarer] != b.tricks[strain][declarer]) return false;
+    return true;
+}
+
 // The cards the player to move may play, suits S H D C, high to low.
 inline int legal_cards(const solver::position& p, int cards[13]) {
     int player = solver::player_to_move(p);

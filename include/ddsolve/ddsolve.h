@@ -151,9 +151,10 @@ public:
     std::vector<card_value> card_values(const position& p);
     // threads > 1 spreads the 20 results over that many threads (this
     // solver and helpers of their own), 0 over one per core; the results
-    // are the same.
+    // are the same. The helpers, with their engines, are kept for the next
+    // table until clear() or the solver's end.
     tricks_table table(const deal& d, int threads = 1);
-    // Forgets what was learnt.
+    // Forgets what was learnt, and lets the helpers of table() go.
     void clear();
 
 private:

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "ddsolve/ddsolve.h"
-#include "program/engine_memory.h"
+#include "solver/engine_memory.h"
 
 namespace ddsolve {
 
@@ -27,8 +27,8 @@ std::vector<Result> run_batch(const std::vector<Item>& items, int threads, int c
     if (items.empty()) return results;
     int wanted = static_cast<int>(
         std::min<std::size_t>(static_cast<std::size_t>(threads > 0 ? threads : default_threads()), items.size()));
-    engine_plan plan = plan_engines(wanted, memory_available());
-    const std::size_t table_bytes = std::min(plan.table_bytes, table_bytes_for_deal(cards));
+    ::solver::engine_plan plan = ::solver::plan_engines(wanted, ::solver::memory_available());
+    const std::size_t table_bytes = std::min(plan.table_bytes, ::solver::table_bytes_for_deal(cards));
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;

@@ -245,6 +245,19 @@ std::string position::hand(player p) const { return hand_text(holding_[static_ca
 struct solver::impl {
     explicit impl(std::size_t table_bytes) : engine(table_bytes) {}
     ::solver::engine engine;
+    // Kept from table to table: its threads wait between them, and its
+    // engines' pages are already the process's.
+    std::unique_ptr<::solver::table_team> team;
+    int team_threads = 0;
+
+    ::solver::table_team& team_of(int threads) {
+        if (team == nullptr || team_threads != threads) {
+            team.reset();
+            team = std::make_unique<::solver::table_team>(threads, ::solver::table_bytes_for_threads(threads));
+            team_threads = threads;
+        }
+        return *team;
+    }
 
     ::solver::position of(const position& p) {
         return engine_position(p.holding_, p.trumps_, p.trick_leader_, p.n_played_, p.played_, p.ns_tricks_won_);
@@ -279,15 +292,16 @@ std::vector<card_value> solver::card_values(const position& p) {
 tricks_table solver::table(const deal& d, int threads) {
     ::solver::position start = impl_->of(position(d, player::north, strain::no_trumps));
     if (threads == 0) threads = ::solver::table_threads();
-    ::solver::deal_table t = threads <= 1 ? impl_->engine.table(start)
-                                          : ::solver::table_on_threads(impl_->engine, start, threads,
-                                                                       ::solver::table_bytes_for_threads(threads));
+    ::solver::deal_table t = threads <= 1 ? impl_->engine.table(start) : impl_->team_of(threads).table(impl_->engine, start);
     tricks_table result;
     for (int s = 0; s < 5; s++)
         for (int p = 0; p < 4; p++) result.tricks[s][p] = t.tricks[s][p];
     return result;
 }
 
-void solver::clear() { impl_->engine.clear(); }
+void solver::clear() {
+    impl_->engine.clear();
+    impl_->team.reset();
+}
 
 }  // namespace ddsolve

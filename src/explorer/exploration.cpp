@@ -151,6 +151,8 @@ int exploration::cost_of(int i) {
 }
 
 const solver::deal_table& exploration::table() {
-    if (!table_) table_ = engine_->table(start());
+    // Spread over the cores: the table is what the screen waits for when a
+    // deal opens.
+    if (!table_) table_ = solver::table_on_threads(*engine_, start());
     return *table_;
 }

@@ -24,7 +24,7 @@
 #include "program/batch_input.h"
 #include "program/batch_modes.h"
 #include "program/batch_progress.h"
-#include "program/engine_memory.h"
+#include "solver/engine_memory.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int worker_count(const batch_options& options) {
 
 void report_memory_failure(std::FILE* err) {
     std::fprintf(err, "ddsolve: not enough memory for even one engine (its least table takes %zu MiB)\n",
-                 least_table_bytes >> 20);
+                 solver::least_table_bytes >> 20);
 }
 
 // A worker's engine, made again with a larger table when a larger deal
@@ -59,7 +59,7 @@ struct sized_engine {
 
     // False when not even the least table can be had.
     bool fit(std::size_t wanted) {
-        for (std::size_t tried = wanted; tried > bytes && tried >= least_table_bytes; tried /= 2) {
+        for (std::size_t tried = wanted; tried > bytes && tried >= solver::least_table_bytes; tried /= 2) {
             try {
                 engine = std::make_unique<solver::engine>(tried);
                 bytes = tried;
@@ -76,7 +76,7 @@ public:
     // err takes --pbn's errors.
     pipeline(const batch_options& options, std::FILE* out, std::FILE* err, batch_progress* progress)
         : options_(options), out_(out), err_(err), progress_(progress) {
-        engine_plan plan = plan_engines(worker_count(options), memory_available());
+        solver::engine_plan plan = solver::plan_engines(worker_count(options), solver::memory_available());
         table_bytes_ = plan.table_bytes;
         // A thread the system refuses is one fewer; none at all is a failure.
         std::lock_guard<std::mutex> lock(mutex_);
@@ -226,7 +226,7 @@ private:
                 lent_ += spare;
             }
             bool engine_needed = next.job.error == nullptr && !next.job.text_only && options_.mode != batch_mode::report;
-            if (engine_needed && !engine.fit(std::min(table_bytes_, table_bytes_for_deal(next.job.deal.n_cards)))) {
+            if (engine_needed && !engine.fit(std::min(table_bytes_, solver::table_bytes_for_deal(next.job.deal.n_cards)))) {
                 // This thread gives its job to the others and ends.
                 std::lock_guard<std::mutex> lock(mutex_);
                 busy_--;

@@ -162,6 +162,8 @@ deal_table engine::table(const position& p) {
 
 void engine::clear() { state_->clear(); }
 
+void engine::share(shared_table* table) { state_->shared = table; }
+
 search_options& engine::options() { return state_->options; }
 const search_stats& engine::stats() const { return state_->stats; }
 void engine::reset_stats() { state_->stats = search_stats{}; }

@@ -35,6 +35,8 @@ struct engine_search final : move_order, searcher {
     answer settle(int depth, int target, u64& deciding, int& best);
     answer look_up(suit_lengths lens, unsigned key, const u64 words[2], int target, u64 cards_left, u64& deciding,
                    int& best);
+    answer look_up_shared(suit_lengths lens, unsigned key, const u64 words[2], int target, u64 cards_left,
+                          u64& deciding);
     answer cut_off_entry(int leader, int n, int target, unsigned key, const u64 words[2], u64& deciding);
     bool look_up_follows(int depth, int target, int n_moves, int moves[13], u64 reps, u64 played, follow_lookups& out,
                          u64& deciding);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "solver/search.h"
+#include "solver/shared_table.h"
 #include "solver/table_key.h"
 
 namespace solver::SOLVER_ISA {
@@ -188,10 +189,21 @@ __attribute__((always_inline)) inline answer engine_search::look_up(suit_lengths
                                                                     int target, u64 cards_left, u64& deciding,
                                                                     int& best) {
     const table_entry* e = table.find(lens.bits, key, words, target, best);
-    if (e == nullptr) return answer::unknown;
+    if (e == nullptr) return look_up_shared(lens, key, words, target, cards_left, deciding);
     u64 at[2] = {e->mask[0] & place_bits, e->mask[1] & place_bits};
     deciding = options.partition ? cards_of_mask(at, cards_left) : cards_left;
     return answer_of(e->lower() >= target);
+}
+
+// The other threads' answer where this engine's table has none.
+inline answer engine_search::look_up_shared(suit_lengths lens, unsigned key, const u64 words[2], int target,
+                                            u64 cards_left, u64& deciding) {
+    if (shared == nullptr || detail::count(cards_left) < 4 * shared_table::least_cards) return answer::unknown;
+    u64 at[2];
+    bool yes;
+    if (!shared->find(lens.bits, key, words, target, at, yes)) return answer::unknown;
+    deciding = options.partition ? cards_of_mask(at, cards_left) : cards_left;
+    return answer_of(yes);
 }
 
 // The cut-offs at the trick start played to (its key and owner words
@@ -287,6 +299,8 @@ bool engine_search::search_lead(int depth, int target, u64& deciding, int best) 
     if (best_card >= 0) best_place = (best_card >> 4) << 4 | detail::count(remaining & above(best_card));
     unsigned key = table_key(*this, leader, remaining);
     table.store(lengths.bits, key, words, mask, result, result ? target : target - 1, best_place);
+    if (shared != nullptr && detail::count(h) >= shared_table::least_cards)
+        shared->store(lengths.bits, key, words, mask, result, result ? target : target - 1);
     return result;
 }
 

@@ -10,6 +10,8 @@
 
 namespace solver {
 
+class shared_table;
+
 class searcher {
 public:
     virtual ~searcher() = default;
@@ -24,6 +26,8 @@ public:
 
     search_options options;
     search_stats stats;
+    // Bounds shared with the other threads of one deal's table, or none.
+    shared_table* shared = nullptr;
 };
 
 std::unique_ptr<searcher> make_portable_searcher(std::size_t table_bytes);

@@ -61,6 +61,7 @@ struct search_options {
 constexpr std::size_t default_table_bytes = std::size_t{256} << 20;
 
 class searcher;
+class shared_table;
 
 class engine {  // all state of a search; one per thread; no allocation while searching
 public:
@@ -87,13 +88,34 @@ public:
     // reuse would not be sound.
     void clear();
 
+    // Shares bounds with the other engines of one deal's table (none for
+    // nullptr); the table must outlive the sharing.
+    void share(shared_table* table);
+
     search_options& options();
     const search_stats& stats() const;
     void reset_stats();
 
 private:
-    friend deal_table table_on_threads(engine& own, const position& p, int threads, std::size_t helper_table_bytes);
     std::unique_ptr<searcher> state_;
+};
+
+// Threads with an engine each, kept from deal to deal, for tables spread
+// over them: the calling thread's engine takes part, and threads - 1
+// helpers each with an engine of helper_table_bytes. Their engines share
+// what they prove near the top of the tree. One table at a time.
+class table_team {
+public:
+    table_team(int threads, std::size_t helper_table_bytes = default_table_bytes);
+    ~table_team();
+    table_team(const table_team&) = delete;
+    table_team& operator=(const table_team&) = delete;
+    // The same results as own.table(p), whatever the number of threads.
+    deal_table table(engine& own, const position& p);
+
+private:
+    struct crew;
+    std::unique_ptr<crew> crew_;
 };
 
 // The 20 results of table(p) spread over threads: own takes part, and
@@ -104,10 +126,14 @@ deal_table table_on_threads(engine& own, const position& p, int threads,
                             std::size_t helper_table_bytes = default_table_bytes);
 // The same on an engine made for the call, on table_threads() threads.
 deal_table table_on_threads(const position& p);
+// The same with own taking part, on table_threads() threads (one for a
+// deal of seven cards a hand or fewer, which takes less than a millisecond).
+deal_table table_on_threads(engine& own, const position& p);
 // Threads for one deal's table: one per core the process may run on, no
 // more than the 20 results, and no more than the memory budget holds
 // engines of the least size (32 MiB); the budget is a quarter of the
-// machine's memory, 2 GiB at most.
+// machine's memory, 2 GiB at most, and half of what the process may still
+// take (its address-space and cgroup limits, the memory available).
 int table_threads();
 // The table of each engine when threads share that budget (the default
 // size at most).

@@ -4,97 +4,180 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdint>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "solver/engine_memory.h"
 #include "solver/engine_types.h"
 #include "solver/searcher.h"
+#include "solver/shared_table.h"
+#include "solver/table_plan.h"
 
 namespace solver {
 
 namespace {
 
-// A table's counts in the order the threads take them: strain by strain,
-// the leaders as table() has them, so that a count's partner on lead is
-// usually known (or under way) when it starts.
-constexpr int table_leaders[4] = {1, 3, 2, 0};
+constexpr std::size_t shared_table_bytes = std::size_t{32} << 20;
+constexpr int few_cards = 7;
 
-struct table_work {
-    position deal;
-    int n;
-    std::atomic<int> next{0};
-    std::atomic<int> ns[5][4];
-
-    // The first guess of a count: its leader's partner's count when known,
-    // else the estimate.
-    int guess(int strain, int leader) const {
-        int partner = ns[strain][leader ^ 2].load(std::memory_order_relaxed);
-        if (partner >= 0) return partner;
-        position q = deal;
-        q.trumps = strain;
-        q.trick_leader = leader;
-        return estimate(q, n);
-    }
+// The plan under one lock, and a signal for the threads that wait on work
+// still under way elsewhere.
+struct shared_plan {
+    explicit shared_plan(const position& deal) : plan(deal) {}
+    table_plan plan;
+    std::mutex lock;
+    std::condition_variable changed;
 };
 
-void take_counts(searcher& state, table_work& work) {
-    for (int k; (k = work.next.fetch_add(1)) < 20;) {
-        int strain = k / 4;
-        int leader = table_leaders[k % 4];
-        position q = work.deal;
-        q.trumps = strain;
-        q.trick_leader = leader;
-        state.load(q);
-        work.ns[strain][leader].store(state.count(work.guess(strain, leader)), std::memory_order_relaxed);
+void take_pieces(engine& e, shared_plan& work) {
+    std::unique_lock<std::mutex> held(work.lock);
+    int strain = -1;
+    while (!work.plan.settled()) {
+        table_piece piece;
+        if (!work.plan.next(piece, strain)) {
+            work.changed.wait(held);
+            continue;
+        }
+        position start = work.plan.start_of(piece);
+        held.unlock();
+        bool yes = e.ns_at_least(start, piece.threshold);
+        held.lock();
+        work.plan.answer(piece, yes);
+        strain = work.plan.strain_of(piece);
+        work.changed.notify_all();
     }
 }
 
 }  // namespace
 
-// Each thread keeps its engine's table from count to count, as table()
-// does: entries hold in any strain and for any leader.
-deal_table table_on_threads(engine& own, const position& p, int threads, std::size_t helper_table_bytes) {
-    if (threads <= 1) return own.table(p);
-    table_work work;
-    work.deal = p;
-    work.deal.n_played = 0;
-    work.deal.ns_tricks_won = 0;
-    work.n = 0;
-    for (int s = 0; s < 4; s++) work.n += __builtin_popcount(p.holding[0][s] & rank_bits);
-    for (auto& strain : work.ns)
-        for (auto& x : strain) x.store(-1);
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < std::min(threads, 20); i++)
-        helpers.emplace_back([&work, helper_table_bytes] {
-            engine helper(helper_table_bytes);
-            take_counts(*helper.state_, work);
-        });
-    take_counts(*own.state_, work);
-    for (std::thread& t : helpers) t.join();
-    deal_table out{};
-    for (int strain = 0; strain < 5; strain++)
-        for (int leader = 0; leader < 4; leader++) {
-            int ns = work.ns[strain][leader].load();
-            int declarer = (leader + 3) & 3;
-            out.tricks[strain][declarer] = (declarer & 1) == 0 ? ns : work.n - ns;
+struct table_team::crew {
+    crew(int helpers, std::size_t table_bytes) : shared(shared_table_bytes) {
+        // Fewer helpers where the memory for all of them cannot be had.
+        try {
+            for (int i = 0; i < helpers; i++) engines.push_back(std::make_unique<engine>(table_bytes));
+        } catch (const std::bad_alloc&) {
         }
-    return out;
+        helpers = static_cast<int>(engines.size());
+        try {
+            for (int i = 0; i < helpers; i++)
+                threads.emplace_back([this, i] { serve(*engines[static_cast<std::size_t>(i)]); });
+        } catch (...) {
+            stop();  // the threads already started, where the system gives no more
+            throw;
+        }
+    }
+    ~crew() { stop(); }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+        threads.clear();
+    }
+
+    // A helper waits for each deal, takes its pieces, and says when it is
+    // through.
+    void serve(engine& e) {
+        e.share(&shared);
+        long seen = 0;
+        std::unique_lock<std::mutex> held(lock);
+        for (;;) {
+            wake.wait(held, [&] { return stopping || deals != seen; });
+            if (stopping) return;
+            seen = deals;
+            shared_plan* work = current;
+            held.unlock();
+            e.clear();
+            take_pieces(e, *work);
+            held.lock();
+            if (--busy == 0) through.notify_all();
+        }
+    }
+
+    deal_table table(engine& own, const position& p) {
+        shared_plan work(p);
+        shared.renew();
+        {
+            std::lock_guard<std::mutex> held(lock);
+            current = &work;
+            busy = static_cast<int>(threads.size());
+            deals++;
+        }
+        wake.notify_all();
+        own.share(&shared);
+        take_pieces(own, work);
+        own.share(nullptr);
+        std::unique_lock<std::mutex> held(lock);
+        through.wait(held, [&] { return busy == 0; });
+        return work.plan.table();
+    }
+
+    shared_table shared;
+    std::vector<std::unique_ptr<engine>> engines;
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable wake, through;
+    shared_plan* current = nullptr;
+    long deals = 0;
+    int busy = 0;
+    bool stopping = false;
+};
+
+// Where not even the shared table can be had, the team is the calling
+// thread alone.
+table_team::table_team(int threads, std::size_t helper_table_bytes) {
+    if (threads <= 1) return;
+    try {
+        crew_ = std::make_unique<crew>(threads - 1, helper_table_bytes);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
-deal_table table_on_threads(const position& p) {
-    engine own;
+table_team::~table_team() = default;
+
+deal_table table_team::table(engine& own, const position& p) {
+    if (crew_ == nullptr) return own.table(p);
+    return crew_->table(own, p);
+}
+
+deal_table table_on_threads(engine& own, const position& p, int threads, std::size_t helper_table_bytes) {
+    if (threads <= 1) return own.table(p);
+    table_team team(threads, helper_table_bytes);
+    return team.table(own, p);
+}
+
+deal_table table_on_threads(engine& own, const position& p) {
+    // A deal of a few cards takes less than starting the threads would.
+    int cards = 0;
+    for (int s = 0; s < 4; s++) cards += __builtin_popcount(p.holding[0][s] & rank_bits);
+    if (cards <= few_cards) return own.table(p);
     int threads = table_threads();
     return table_on_threads(own, p, threads, table_bytes_for_threads(threads));
 }
 
+deal_table table_on_threads(const position& p) {
+    engine own;
+    return table_on_threads(own, p);
+}
+
 namespace {
 
-constexpr std::size_t least_table_bytes = std::size_t{32} << 20;
+constexpr std::size_t least_helper_table_bytes = std::size_t{32} << 20;
 
+// A quarter of the machine's memory, at most 2 GiB, and no more than half
+// of what the process may still take.
 std::size_t memory_budget() {
     std::size_t memory = static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return std::max(least_table_bytes, std::min(memory / 4, std::size_t{2} << 30));
+    std::size_t budget = std::min(memory / 4, std::size_t{2} << 30);
+    std::size_t available = memory_available();
+    if (available != SIZE_MAX) budget = std::min(budget, available / 2);
+    return std::max(least_helper_table_bytes, budget);
 }
 
 }  // namespace
@@ -104,13 +187,13 @@ int table_threads() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
     if (cores <= 0) cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    int fit = static_cast<int>(memory_budget() / least_table_bytes);
+    int fit = static_cast<int>(memory_budget() / least_helper_table_bytes);
     return std::min({cores, fit, 20});
 }
 
 std::size_t table_bytes_for_threads(int threads) {
     std::size_t share = memory_budget() / static_cast<std::size_t>(std::max(1, threads));
-    return std::clamp(share, least_table_bytes, default_table_bytes);
+    return std::clamp(share, least_helper_table_bytes, default_table_bytes);
 }
 
 }  // namespace solver

@@ -1,4 +1,4 @@
-#include "program/engine_memory.h"
+#include "solver/engine_memory.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "solver/solver.h"
+
+namespace solver {
 
 namespace {
 
@@ -89,7 +91,7 @@ std::size_t memory_available() {
 
 std::size_t table_bytes_for_deal(int cards_per_hand) {
     int beyond_ten = std::clamp(cards_per_hand - 10, 0, 3);
-    return std::min(solver::default_table_bytes, least_table_bytes << (2 * beyond_ten));
+    return std::min(default_table_bytes, least_table_bytes << (2 * beyond_ten));
 }
 
 engine_plan plan_engines(int workers_wanted, std::size_t available) {
@@ -98,6 +100,8 @@ engine_plan plan_engines(int workers_wanted, std::size_t available) {
     std::size_t n = std::min(static_cast<std::size_t>(std::max(1, workers_wanted)), std::max<std::size_t>(1, most));
     int workers = static_cast<int>(n);
     std::size_t share = usable / n > thread_overhead ? usable / n - thread_overhead : 0;
-    std::size_t bytes = std::min({solver::default_table_bytes, tables_budget / n, share});
+    std::size_t bytes = std::min({default_table_bytes, tables_budget / n, share});
     return {workers, std::max(bytes, least_table_bytes)};
 }
+
+}  // namespace solver

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace solver {
+
 // The bytes the process may still take: the least of what its address-space
 // limit leaves, what its cgroup's memory limit leaves, and the memory the
 // system has available; SIZE_MAX where none of them is known.
@@ -35,3 +37,5 @@ struct engine_plan {
 // The tables are allocated as the threads need them, so the plan bounds
 // what they take without taking it.
 engine_plan plan_engines(int workers_wanted, std::size_t available);
+
+}  // namespace solver
