@@ -316,8 +316,8 @@ void engine_search::look_ahead(int depth, int seat, int target, int n_moves, int
     trick_frame& t = tricks[depth];
     int leader = t.leader;
     bool ns = ((leader + seat) & 1) == 0;
-    std::uint64_t saved_winner;
-    std::memcpy(&saved_winner, &t.win_card, sizeof saved_winner);
+    int saved_win_card = t.win_card;
+    int saved_win_player = t.win_player;
     unsigned tried = 0;  // leads tried per suit, four bits each
     for (int i = 0; i < n_moves; i++) {
         int c = moves[i];
@@ -341,7 +341,8 @@ void engine_search::look_ahead(int depth, int seat, int target, int n_moves, int
         int best = no_best;
         answer a = settle(depth + 1, close_trick(depth, target), d, best);
         for (int k = 3; k >= seat; k--) unplay((leader + k) & 3, cards[k], old[k]);
-        std::memcpy(&t.win_card, &saved_winner, sizeof saved_winner);
+        t.win_card = saved_win_card;
+        t.win_player = saved_win_player;
         if (a == answer_of(ns)) {
             for (int k = i; k > 0; k--) moves[k] = moves[k - 1];
             moves[0] = c;
@@ -370,8 +371,8 @@ bool engine_search::follow(int depth, int seat, int target, u64& deciding) {
     u64 reps = representatives(legal, h, alive);
     bool ns = (player & 1) == 0;
     // The trick's winner so far, its card and player copied as one word.
-    std::uint64_t saved_winner;
-    std::memcpy(&saved_winner, &t.win_card, sizeof saved_winner);
+    int saved_win_card = t.win_card;
+    int saved_win_player = t.win_player;
 
     int moves[13];
     int n_moves = 0;
@@ -426,7 +427,8 @@ bool engine_search::follow(int depth, int seat, int target, u64& deciding) {
             first_search = false;
             if (won_by_rank(played | bit(c), t.win_card)) d |= bit(t.win_card);
         }
-        std::memcpy(&t.win_card, &saved_winner, sizeof saved_winner);
+        t.win_card = saved_win_card;
+        t.win_player = saved_win_player;
         unplay(player, c, old);
         if (r == ns) {
             deciding = d;
