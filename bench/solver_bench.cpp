@@ -99,6 +99,14 @@ void BM_solver_count(benchmark::State& state) {
     report_work(state, engine, deals.size());
 }
 
+// Whether the table's result for the deal's own strain and leader is not
+// the reference's.
+bool differs_from_reference(const full_deal& d, const solver::deal_table& t) {
+    int declarer = (d.start.trick_leader + 3) & 3;
+    int mine = t.tricks[d.start.trumps][declarer];
+    return ((declarer & 1) == 0 ? mine : 13 - mine) != d.north;
+}
+
 // Args: options, deals.
 void BM_solver_table(benchmark::State& state) {
     solver::engine engine;
@@ -114,10 +122,7 @@ void BM_solver_table(benchmark::State& state) {
             auto start = clock_type::now();
             solver::deal_table t = engine.table(d.start);
             ms.push_back(ms_since(start));
-            // The deal's own strain and leader, against the reference.
-            int declarer = (d.start.trick_leader + 3) & 3;
-            int mine = t.tricks[d.start.trumps][declarer];
-            wrong += ((declarer & 1) == 0 ? mine : 13 - mine) != d.north;
+            wrong += differs_from_reference(d, t);
         }
     }
     report_times(state, ms);
@@ -143,9 +148,7 @@ void BM_solver_table_threads(benchmark::State& state) {
             auto start = clock_type::now();
             solver::deal_table t = team.table(own, d.start);
             ms.push_back(ms_since(start));
-            int declarer = (d.start.trick_leader + 3) & 3;
-            int mine = t.tricks[d.start.trumps][declarer];
-            wrong += ((declarer & 1) == 0 ? mine : 13 - mine) != d.north;
+            wrong += differs_from_reference(d, t);
         }
     }
     report_times(state, ms);

@@ -56,6 +56,8 @@ int estimate(const position& p, int tricks_left) {
     return g < 0 ? 0 : g > tricks_left ? tricks_left : g;
 }
 
+int cards_per_hand(const position& p) { return __builtin_popcountll(hand_of(p.holding[0])); }
+
 engine::engine(std::size_t table_bytes, bool any_processor) : state_(make_searcher(table_bytes, any_processor)) {}
 engine::~engine() = default;
 
@@ -131,21 +133,19 @@ deal_table engine::table(const position& p) {
     position q = p;
     q.n_played = 0;
     q.ns_tricks_won = 0;
-    int n = 0;
-    for (int s = 0; s < 4; s++) n += __builtin_popcount(p.holding[0][s] & rank_bits);
+    int n = cards_per_hand(p);
     // The table is kept from count to count: its entries are keyed by the
     // trumps, and within a strain the four counts meet the same positions
     // from the second trick on. Each count starts from the nearest count
     // known: the partner of its leader on lead, else the one just made; the
     // first of a side on lead after the other side's, a trick more than the
     // better of theirs, as the lead is more often worth a trick than not.
-    static const int leaders[4] = {1, 3, 2, 0};
     for (int strain = 0; strain < 5; strain++) {
         q.trumps = strain;
-        q.trick_leader = leaders[0];
+        q.trick_leader = table_leaders[0];
         int guess = estimate(q, n);
         int ns_by_leader[4] = {-1, -1, -1, -1};
-        for (int leader : leaders) {
+        for (int leader : table_leaders) {
             q.trick_leader = leader;
             if (ns_by_leader[leader ^ 2] >= 0) guess = ns_by_leader[leader ^ 2];
             else if (leader == 2) guess = std::max(ns_by_leader[1], ns_by_leader[3]) + 1;

@@ -42,6 +42,19 @@ constexpr u64 suit_mask(int suit) { return u64{rank_bits} << suit_shift(suit); }
 // The cards strictly above card in its suit, and strictly below.
 constexpr u64 above(int card) { return suit_mask(suit_of(card)) & ~((bit(card) << 1) - 1); }
 constexpr u64 below(int card) { return suit_mask(suit_of(card)) & (bit(card) - 1); }
+
+// The top card of each run of own's cards among moves that no other live
+// card separates: the others of a run give the same result. (The search's
+// variant with BMI2 finds them its own way.)
+constexpr u64 tops_of_runs(u64 moves, u64 own, u64 alive) {
+    u64 tops = 0;
+    for (u64 m = moves; m != 0; m &= m - 1) {
+        int c = __builtin_ctzll(m);
+        u64 higher = alive & above(c);
+        if (higher == 0 || (own & higher & (~higher + 1)) == 0) tops |= bit(c);
+    }
+    return tops;
+}
 // Whether card beats the card winning a trick so far.
 constexpr bool beats(int card, int winning, int trumps) {
     if (suit_of(card) == suit_of(winning)) return card > winning;

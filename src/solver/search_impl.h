@@ -28,13 +28,7 @@ u64 representatives(u64 moves, u64 own, u64 alive) {
     u64 packed = __builtin_ia32_pext_di(own, live);
     return __builtin_ia32_pdep_di(packed & ~(packed >> 1), live) & moves;
 #else
-    u64 reps = 0;
-    for (u64 m = moves; m != 0; m &= m - 1) {
-        int c = lowest(m);
-        u64 higher = alive & above(c);
-        if (higher == 0 || (own & higher & (~higher + 1)) == 0) reps |= bit(c);
-    }
-    return reps;
+    return tops_of_runs(moves, own, alive);
 #endif
 }
 

@@ -37,4 +37,12 @@ std::unique_ptr<searcher> make_bit_instruction_searcher(std::size_t table_bytes)
 // A first guess of North-South's tricks from p, tricks_left to play.
 int estimate(const position& p, int tricks_left);
 
+// The cards North holds (at a trick start, every hand's number).
+int cards_per_hand(const position& p);
+
+// The leaders of a strain's four results in the order a table takes them:
+// a side's two leads one after the other, so that the second starts from
+// the first's count.
+constexpr int table_leaders[4] = {1, 3, 2, 0};
+
 }  // namespace solver

@@ -9,9 +9,6 @@ namespace solver {
 
 namespace {
 
-// The leaders of a strain's four results, in the order table() takes them.
-constexpr int table_leaders[4] = {1, 3, 2, 0};
-
 int leader_of(int result) { return table_leaders[result % 4]; }
 
 }  // namespace
@@ -19,7 +16,7 @@ int leader_of(int result) { return table_leaders[result % 4]; }
 table_plan::table_plan(const position& deal) : deal_(deal) {
     deal_.n_played = 0;
     deal_.ns_tricks_won = 0;
-    for (int s = 0; s < 4; s++) n_ += __builtin_popcount(deal.holding[0][s] & rank_bits);
+    n_ = cards_per_hand(deal);
     for (result_state& r : results_) {
         r.lo = 0;
         r.hi = n_;
@@ -42,17 +39,11 @@ void table_plan::start(int result) {
     // leads of a side mostly come to the same.
     const result_state& partner = results_[result ^ 1];
     r.guess = partner.lo == partner.hi ? partner.lo : estimate(start_of({result, 0, -1}), n_);
-    // The top card of each run of the leader's hand that no other hand's
-    // card separates: the others of a run lead alike.
     u64 alive = 0;
     for (int pl = 0; pl < 4; pl++) alive |= hand_of(deal_.holding[pl]);
     u64 hand = hand_of(deal_.holding[leader_of(result)]);
-    for (u64 rest = hand; rest != 0; rest &= rest - 1) {
-        int c = __builtin_ctzll(rest);
-        u64 higher = alive & above(c);
-        if (higher != 0 && (hand & higher & (~higher + 1)) != 0) continue;
-        r.leads[r.n_leads++] = {c, 0, n_, 0};
-    }
+    for (u64 tops = tops_of_runs(hand, hand, alive); tops != 0; tops &= tops - 1)
+        r.leads[r.n_leads++] = {__builtin_ctzll(tops), 0, n_, 0};
 }
 
 void table_plan::settle(result_state& r, int t, bool yes) {

@@ -154,9 +154,7 @@ deal_table table_on_threads(engine& own, const position& p, int threads, std::si
 
 deal_table table_on_threads(engine& own, const position& p) {
     // A deal of a few cards takes less than starting the threads would.
-    int cards = 0;
-    for (int s = 0; s < 4; s++) cards += __builtin_popcount(p.holding[0][s] & rank_bits);
-    if (cards <= few_cards) return own.table(p);
+    if (cards_per_hand(p) <= few_cards) return own.table(p);
     int threads = table_threads();
     return table_on_threads(own, p, threads, table_bytes_for_threads(threads));
 }
